@@ -467,7 +467,6 @@ bool VsftpdServer::prepare() {
         QStringLiteral("local_root=") + rootPath(),
         QStringLiteral("chroot_local_user=YES"),
         QStringLiteral("allow_writeable_chroot=YES"),
-        QStringLiteral("write_enable=") + QLatin1String(options().writable ? "YES" : "NO"),
         QStringLiteral("local_umask=022"),
         QStringLiteral("local_max_rate=%1").arg(options().bytesPerSecond),
         QStringLiteral("anon_max_rate=%1").arg(options().bytesPerSecond),
@@ -500,7 +499,14 @@ bool VsftpdServer::prepare() {
 }
 
 QStringList VsftpdServer::arguments(quint16 port) const {
-    return {workPath(QStringLiteral("vsftpd.conf")), QStringLiteral("-olisten_port=%1").arg(port)};
+    // Later settings override the file's, so what may change between starts comes here.
+    return {workPath(QStringLiteral("vsftpd.conf")), QStringLiteral("-olisten_port=%1").arg(port),
+            QStringLiteral("-owrite_enable=") + QLatin1String(options().writable ? "YES" : "NO")};
+}
+
+bool VsftpdServer::setWritable(bool writable) {
+    setWritableOption(writable);
+    return false;
 }
 
 QStringList VsftpdServer::loggedCommands() const {
@@ -561,6 +567,17 @@ bool PyftpdlibServer::prepare() {
         setErrorString(error);
         return false;
     }
+    setWritable(options().writable);
+    return true;
+}
+
+bool PyftpdlibServer::setWritable(bool writable) {
+    setWritableOption(writable);
+    QFile lock(workPath(QStringLiteral("write-locked")));
+    if (writable)
+        lock.remove();
+    else
+        lock.open(QIODevice::WriteOnly);
     return true;
 }
 
@@ -577,9 +594,9 @@ QStringList PyftpdlibServer::arguments(quint16 port) const {
                              QStringLiteral("--command-log"),
                              workPath(QStringLiteral("commands.log")),
                              QStringLiteral("--banner"),
-                             QStringLiteral("Vorlick test server ") + bannerToken()};
-    if (!options().writable)
-        arguments << QStringLiteral("--readonly");
+                             QStringLiteral("Vorlick test server ") + bannerToken(),
+                             QStringLiteral("--write-lock"),
+                             workPath(QStringLiteral("write-locked"))};
     if (options().bytesPerSecond > 0)
         arguments << QStringLiteral("--throttle") << QString::number(options().bytesPerSecond);
     if (options().quotaBytes > 0)
