@@ -72,7 +72,6 @@ void adoptOrphanedServerProcesses() {
 
 struct ProcessInfo {
     pid_t parent = 0;
-    char state = '?';
     QByteArray name; // as the kernel keeps it, at most 15 characters
 };
 
@@ -87,7 +86,7 @@ ProcessInfo processInfo(pid_t pid) {
     const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
     if (nameStart < 0 || nameEnd < nameStart || fields.size() < 2 || fields.at(0).isEmpty())
         return {};
-    return {pid_t(fields.at(1).toInt()), fields.at(0).at(0), line.mid(nameStart + 1, nameEnd - nameStart - 1)};
+    return {pid_t(fields.at(1).toInt()), line.mid(nameStart + 1, nameEnd - nameStart - 1)};
 }
 
 QList<pid_t> runningProcesses() {
@@ -205,7 +204,7 @@ RealFtpServer::StartResult RealFtpServer::start() {
             return StartResult::Started;
         case Attempt::Broken:
             return StartResult::Failed;
-        case Attempt::PortTaken:
+        case Attempt::Exited:
             // A restart must get its old port back (the client under test knows only that one): whoever holds
             // it may let go. A first start simply tries another port.
             if (m_port != 0)
@@ -213,7 +212,7 @@ RealFtpServer::StartResult RealFtpServer::start() {
             break;
         }
     }
-    m_errorString = QStringLiteral("no free port after %1 attempts: %2").arg(StartAttempts).arg(m_errorString);
+    m_errorString = QStringLiteral("gave up after %1 attempts; the last: %2").arg(StartAttempts).arg(m_errorString);
     return StartResult::Failed;
 }
 
@@ -245,16 +244,17 @@ RealFtpServer::Attempt RealFtpServer::attemptStart(quint16 port) {
         return Attempt::Ready;
 
     const bool exited = m_process->state() == QProcess::NotRunning;
-    const QString output = standardOutput() + standardError();
-    const bool portTaken = exited && (output.contains(QLatin1String("could not bind")) ||
-                                      output.contains(QLatin1String("Address already in use")));
+    const QString output = (standardOutput() + standardError()).trimmed();
     stop();
-    if (portTaken) {
-        m_errorString = QStringLiteral("port %1 is taken").arg(port);
-        return Attempt::PortTaken;
+    if (exited) {
+        // Most likely someone else took the port (vsftpd leaves without a word then); a setup it cannot run
+        // looks the same, and shows in the output once the attempts are used up.
+        m_errorString = QStringLiteral("%1 left before greeting on port %2 (port taken?): %3")
+                            .arg(m_serverName)
+                            .arg(port)
+                            .arg(output.isEmpty() ? QStringLiteral("no output") : output);
+        return Attempt::Exited;
     }
-    if (m_errorString.isEmpty())
-        m_errorString = QStringLiteral("%1 stopped: %2").arg(m_serverName, output.trimmed());
     return Attempt::Broken;
 }
 
