@@ -29,6 +29,8 @@ constexpr int GreetingTimeoutMs = 15000;
 constexpr int ReapTimeoutMs = 5000;
 const QString PamServicePrefix = QStringLiteral("vorlick-test-");
 const QString PamFolder = QStringLiteral("/etc/pam.d");
+const QString RootFolderPrefix = QStringLiteral("/vorlick-ftp-root-");
+const QString WorkFolderPrefix = QStringLiteral("/vorlick-ftp-work-");
 
 QString randomText(int length, const char* alphabet) {
     const int size = int(qstrlen(alphabet));
@@ -157,8 +159,8 @@ void reapProcesses(QList<pid_t> processes) {
 
 RealFtpServer::RealFtpServer(const QString& serverName, const FtpServerOptions& options)
     : m_serverName(serverName), m_options(options),
-      m_root(QDir::tempPath() + QStringLiteral("/vorlick-ftp-root-XXXXXX")),
-      m_work(QDir::tempPath() + QStringLiteral("/vorlick-ftp-work-XXXXXX")),
+      m_root(QDir::tempPath() + RootFolderPrefix + QStringLiteral("XXXXXX")),
+      m_work(QDir::tempPath() + WorkFolderPrefix + QStringLiteral("XXXXXX")),
       m_userName(options.userName.isEmpty() ? QStringLiteral("vorlick") : options.userName),
       m_password(options.password.isEmpty()
                      ? randomText(16, "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789")
@@ -397,16 +399,29 @@ QString VsftpdServer::unavailableReason() const {
 }
 
 void VsftpdServer::removeAbandonedPamServices() const {
-    // A test that crashed left its service behind; its password file went with its temporary folder, which is
-    // how it is told from the service of a test that still runs.
+    // A test that was killed left its service behind, and its temporary folders. Its service names the test
+    // process, which is how it is told from the service of a test that still runs.
+    static const QRegularExpression owner(QStringLiteral("^# owner (\\d+)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression folder(QStringLiteral("^# folder (\\S+)$"), QRegularExpression::MultilineOption);
     static const QRegularExpression passwordFile(QStringLiteral("pwdfile=(\\S+)"));
     const QStringList services =
         QDir(PamFolder).entryList({PamServicePrefix + QLatin1Char('*')}, QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& service : services) {
         const QString path = PamFolder + QLatin1Char('/') + service;
-        const QRegularExpressionMatch match = passwordFile.match(readText(path));
-        if (!match.hasMatch() || !QFileInfo::exists(match.captured(1)))
-            QFile::remove(path);
+        const QString text = readText(path);
+        const QRegularExpressionMatch ownerMatch = owner.match(text);
+        const QRegularExpressionMatch passwordMatch = passwordFile.match(text);
+        const bool ownerAlive =
+            ownerMatch.hasMatch() && QFileInfo::exists(QStringLiteral("/proc/") + ownerMatch.captured(1));
+        if (ownerAlive && passwordMatch.hasMatch() && QFileInfo::exists(passwordMatch.captured(1)))
+            continue;
+        QFile::remove(path);
+        for (auto it = folder.globalMatch(text); it.hasNext();) {
+            const QString abandoned = it.next().captured(1);
+            if (abandoned.startsWith(QDir::tempPath() + RootFolderPrefix) ||
+                abandoned.startsWith(QDir::tempPath() + WorkFolderPrefix))
+                QDir(abandoned).removeRecursively();
+        }
     }
 }
 
@@ -426,9 +441,12 @@ bool VsftpdServer::prepare() {
         return false;
     }
 
-    // The password file must exist before the service that names it (see removeAbandonedPamServices).
     const QString service = PamServicePrefix + bannerToken();
     const QByteArray pamService = "# Vorlick test server; removed when the test ends\n"
+                                  "# owner " +
+                                  QByteArray::number(qint64(::getpid())) + "\n# folder " + rootPath().toUtf8() +
+                                  "\n# folder " + workPath(QString()).toUtf8() +
+                                  "\n"
                                   "auth required pam_pwdfile.so nodelay pwdfile=" +
                                   passwordPath.toUtf8() +
                                   "\n"
