@@ -117,6 +117,7 @@ private:
     void createFrameControls();
     void createMenus();
     void setFocusOrder();
+    int menuBarHeight() const;
     void noteWindowActivated(QWidget* window);
     bool filterIntervalKey(QKeyEvent* event);
 
