@@ -319,7 +319,7 @@ void frmVorlick::createFrameControls() {
 }
 
 void frmVorlick::setFocusOrder() {
-    QWidget* order[] = {chkCheckIfNew, txtIntervl, cmbUnit,     chkAutostart, txtFileName, txtHostName,
+    QWidget* order[] = {chkCheckIfNew, txtIntervl,  cmbUnit,      chkAutostart, txtFileName, txtHostName,
                         txtUser,       txtPassword, txtRemoteDir, cmdStart,     cmdConfig,   btnBrowse};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget::setTabOrder(order[i], order[i + 1]);
@@ -374,8 +374,7 @@ void frmVorlick::txtIntervl_LostFocus() {
 
 void frmVorlick::btnBrowse_Click() {
     const QString typed = txtFileName->text();
-    const QString initialFolder =
-        typed.isEmpty() ? ProgramFolder() : typed.left(typed.lastIndexOf(LocalSeparator) + 1);
+    const QString initialFolder = typed.isEmpty() ? ProgramFolder() : typed.left(typed.lastIndexOf(LocalSeparator) + 1);
     CommonDialog1->setFileName(typed.isEmpty() ? QStringLiteral("*.*") : typed);
     CommonDialog1->setInitDir(initialFolder);
     CommonDialog1->setFilter(QStringLiteral("AnyFile|*.*"));

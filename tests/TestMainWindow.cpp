@@ -255,10 +255,17 @@ void TestMainWindow::saveWritesTheTenKeysInOrder() {
 
     const QByteArray scrambled = ScramblePassword(QStringLiteral("pa55word"), QStringLiteral("ENC")).toLatin1();
     QVERIFY(!scrambled.contains("pa55word"));
-    const QByteArrayList expected = {"[Options]",       "Cycle=30",          "File=/DATA/report.txt",
-                                     "Host=ftp.example.test", "User=upload", "Password=" + scrambled,
-                                     "Remote=",         "Autostart=True",    "Check_if_new=False",
-                                     "Show_splash=False", "Units=hours"};
+    const QByteArrayList expected = {"[Options]",
+                                     "Cycle=30",
+                                     "File=/DATA/report.txt",
+                                     "Host=ftp.example.test",
+                                     "User=upload",
+                                     "Password=" + scrambled,
+                                     "Remote=",
+                                     "Autostart=True",
+                                     "Check_if_new=False",
+                                     "Show_splash=False",
+                                     "Units=hours"};
     QCOMPARE(settingsLines(), expected);
 }
 
@@ -362,16 +369,36 @@ void TestMainWindow::intervalKeyFilter_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
-    QTest::newRow("digit") << "5" << "7" << "57";
-    QTest::newRow("every digit") << "" << "098" << "098";
-    QTest::newRow("letter") << "5" << "a" << "5";
-    QTest::newRow("point") << "5" << "." << "5";
-    QTest::newRow("minus") << "5" << "-" << "5";
-    QTest::newRow("blank") << "5" << " " << "5";
-    QTest::newRow("plus and exponent") << "5" << "+e" << "5";
-    QTest::newRow("backspace deletes") << "57" << "\b" << "5";
-    QTest::newRow("fourth digit refused") << "123" << "4" << "123";
-    QTest::newRow("letters between digits") << "" << "1x2" << "12";
+    QTest::newRow("digit") << "5"
+                           << "7"
+                           << "57";
+    QTest::newRow("every digit") << ""
+                                 << "098"
+                                 << "098";
+    QTest::newRow("letter") << "5"
+                            << "a"
+                            << "5";
+    QTest::newRow("point") << "5"
+                           << "."
+                           << "5";
+    QTest::newRow("minus") << "5"
+                           << "-"
+                           << "5";
+    QTest::newRow("blank") << "5"
+                           << " "
+                           << "5";
+    QTest::newRow("plus and exponent") << "5"
+                                       << "+e"
+                                       << "5";
+    QTest::newRow("backspace deletes") << "57"
+                                       << "\b"
+                                       << "5";
+    QTest::newRow("fourth digit refused") << "123"
+                                          << "4"
+                                          << "123";
+    QTest::newRow("letters between digits") << ""
+                                            << "1x2"
+                                            << "12";
 }
 
 void TestMainWindow::intervalKeyFilter() {
@@ -389,11 +416,16 @@ void TestMainWindow::intervalKeyFilter() {
 void TestMainWindow::intervalLostFocus_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("becomes");
-    QTest::newRow("empty") << "" << "5";
-    QTest::newRow("zero") << "0" << "5";
-    QTest::newRow("two zeros stay") << "00" << "00";
-    QTest::newRow("three zeros stay") << "000" << "000";
-    QTest::newRow("a number stays") << "7" << "7";
+    QTest::newRow("empty") << ""
+                           << "5";
+    QTest::newRow("zero") << "0"
+                          << "5";
+    QTest::newRow("two zeros stay") << "00"
+                                    << "00";
+    QTest::newRow("three zeros stay") << "000"
+                                      << "000";
+    QTest::newRow("a number stays") << "7"
+                                    << "7";
 }
 
 void TestMainWindow::intervalLostFocus() {
@@ -465,15 +497,31 @@ void TestMainWindow::browse_data() {
     QTest::addColumn<QString>("openedIn");
     QTest::addColumn<QString>("after");
     const QString program = ProgramFolder();
-    QTest::newRow("empty box, cancelled") << "" << "" << "*.*" << program << "*.*";
-    QTest::newRow("empty box, chosen") << "" << "/DATA/report.txt" << "*.*" << program << "/DATA/report.txt";
-    QTest::newRow("path, cancelled")
-        << "/DATA/report.txt" << "" << "/DATA/report.txt" << "/DATA/" << "/DATA/report.txt";
-    QTest::newRow("name also earlier in the path")
-        << "/srv/report.txt/report.txt" << "" << "/srv/report.txt/report.txt" << "/srv/report.txt/"
-        << "/srv/report.txt/report.txt";
-    QTest::newRow("bare name starts in the current folder") << "report.txt" << "" << "report.txt" << "" << "report.txt";
-    QTest::newRow("path, another chosen") << "/DATA/report.txt" << "/home/u/new.csv" << "/DATA/report.txt" << "/DATA/"
+    QTest::newRow("empty box, cancelled") << ""
+                                          << ""
+                                          << "*.*" << program << "*.*";
+    QTest::newRow("empty box, chosen") << ""
+                                       << "/DATA/report.txt"
+                                       << "*.*" << program << "/DATA/report.txt";
+    QTest::newRow("path, cancelled") << "/DATA/report.txt"
+                                     << ""
+                                     << "/DATA/report.txt"
+                                     << "/DATA/"
+                                     << "/DATA/report.txt";
+    QTest::newRow("name also earlier in the path") << "/srv/report.txt/report.txt"
+                                                   << ""
+                                                   << "/srv/report.txt/report.txt"
+                                                   << "/srv/report.txt/"
+                                                   << "/srv/report.txt/report.txt";
+    QTest::newRow("bare name starts in the current folder") << "report.txt"
+                                                            << ""
+                                                            << "report.txt"
+                                                            << ""
+                                                            << "report.txt";
+    QTest::newRow("path, another chosen") << "/DATA/report.txt"
+                                          << "/home/u/new.csv"
+                                          << "/DATA/report.txt"
+                                          << "/DATA/"
                                           << "/home/u/new.csv";
 }
 
@@ -541,8 +589,8 @@ void TestMainWindow::activation() {
     QApplication::setActiveWindow(window);
     QCOMPARE(QApplication::activeWindow(), window);
 
-    QCOMPARE(window->txtHostName->text(), reloads ? QStringLiteral("stored.example.test")
-                                                  : QStringLiteral("typed.example.test"));
+    QCOMPARE(window->txtHostName->text(),
+             reloads ? QStringLiteral("stored.example.test") : QStringLiteral("typed.example.test"));
     QVERIFY(window->isProgramActiveWindow());
 }
 

@@ -173,10 +173,14 @@ void TestPlatformControls::timerTicks() {
 void TestPlatformControls::nameFilters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("qt");
-    QTest::newRow("every file") << "AnyFile|*.*" << "AnyFile (*)";
-    QTest::newRow("two entries") << "Text|*.txt|AnyFile|*.*" << "Text (*.txt);;AnyFile (*)";
-    QTest::newRow("several patterns") << "Pictures|*.png;*.bmp" << "Pictures (*.png *.bmp)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("every file") << "AnyFile|*.*"
+                                << "AnyFile (*)";
+    QTest::newRow("two entries") << "Text|*.txt|AnyFile|*.*"
+                                 << "Text (*.txt);;AnyFile (*)";
+    QTest::newRow("several patterns") << "Pictures|*.png;*.bmp"
+                                      << "Pictures (*.png *.bmp)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPlatformControls::nameFilters() {
