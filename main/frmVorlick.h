@@ -110,6 +110,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     frmVorlick();
@@ -117,6 +118,7 @@ private:
     void createFrameControls();
     void createMenus();
     void setFocusOrder();
+    void setHelpNumbers();
     int menuBarHeight() const;
     void noteWindowActivated(QWidget* window);
     bool filterIntervalKey(QKeyEvent* event);

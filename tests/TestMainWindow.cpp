@@ -90,6 +90,7 @@ private slots:
     void activation_data();
     void activation();
     void autostartSwitchesLayoutAndPressesStart();
+    void showingIsActivationWithoutThePlatformsFocus();
 
     void mainUsesTheSettingsFileBesideTheProgram();
 
@@ -625,6 +626,24 @@ void TestMainWindow::autostartSwitchesLayoutAndPressesStart() {
     QVERIFY(window->mnuConfig->isChecked());
     QCOMPARE(window->cmdStart->Value(), 1);
     QCOMPARE(startClicks.count(), 1);
+}
+
+void TestMainWindow::showingIsActivationWithoutThePlatformsFocus() {
+    // A window manager that keeps the focus elsewhere never reports the window as activated.
+    class SwallowActivation : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            return event->type() == QEvent::WindowActivate && qobject_cast<frmVorlick*>(watched) != nullptr;
+        }
+    };
+    writeSettings("[Options]\nHost=stored.example.test\n");
+    frmVorlick* window = frmVorlick::Default();
+    SwallowActivation platformKeepsFocus;
+    qApp->installEventFilter(&platformKeepsFocus); // the latest filter sees events first
+    QVERIFY(window->txtHostName->text().isEmpty());
+    window->show();
+    QTRY_COMPARE(window->txtHostName->text(), QStringLiteral("stored.example.test"));
+    QVERIFY(window->isProgramActiveWindow());
 }
 
 void TestMainWindow::mainUsesTheSettingsFileBesideTheProgram() {
