@@ -67,6 +67,7 @@ private slots:
     void defaultsAfterStartWithoutSettingsFile();
     void loadDefaultsBeforeSettings();
     void captionsFitTheirControls();
+    void tabWalksTheFocusOrder();
     void handWrittenSettingsLoad();
     void saveWritesTheTenKeysInOrder();
     void savedSettingsLoadBack();
@@ -207,6 +208,20 @@ void TestMainWindow::captionsFitTheirControls() {
     QCOMPARE(window->txtPassword->echoMode(), QLineEdit::Password);
     window->txtPassword->setText(QStringLiteral("secret"));
     QCOMPARE(window->txtPassword->displayText(), QStringLiteral("******"));
+}
+
+void TestMainWindow::tabWalksTheFocusOrder() {
+    frmVorlick* window = ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    const QStringList expected = {"chkCheckIfNew", "txtIntervl", "cmbUnit",      "chkAutostart", "txtFileName",
+                                  "txtHostName",   "txtUser",    "txtPassword",  "txtRemoteDir", "cmdStart",
+                                  "cmdConfig",     "btnBrowse",  "chkCheckIfNew"};
+    QCOMPARE(visited, expected);
 }
 
 void TestMainWindow::handWrittenSettingsLoad() {
