@@ -185,6 +185,9 @@ void TestMainWindow::captionsFitTheirControls() {
     frmVorlick* window = ShowAndActivate();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->chkCheckIfNew->setChecked(true); // the longer of the two captions before the interval
+    // The face the layout was measured with; without it installed the captions below need not fit.
+    QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(window->cmdStart->font()).bold(), true);
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
         QVERIFY2(needed <= label->width(), qPrintable(label->objectName()));
