@@ -33,6 +33,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setAlignment(align | Qt::AlignTop);
+    KeepMouseClicks(label); // a double-click on a text is not one on the background
     return label;
 }
 
@@ -149,8 +150,7 @@ bool frmAbout::event(QEvent* event) {
 }
 
 void frmAbout::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Only the bare background arms: a double-click that a label passed up must not.
-    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+    if (event->button() == Qt::LeftButton) {
         Form_DblClick();
     }
     event->accept();

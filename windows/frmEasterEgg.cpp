@@ -38,6 +38,7 @@ QLabel* MakeText(QWidget* parent, const char* name, const QString& text, QRect p
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
     label->setFont(WindowFont(8.25, bold));
+    KeepMouseClicks(label); // the texts have no handlers and close nothing
     return label;
 }
 
@@ -164,8 +165,7 @@ void frmEasterEgg::CloseWindow() {
 }
 
 void frmEasterEgg::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Only the bare background closes: the texts pass their clicks up to here and must not.
-    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
+    if (event->button() == Qt::LeftButton) {
         Form_DblClick();
     }
     event->accept();

@@ -1,10 +1,37 @@
 #include "platform/gui/ImageControl.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <cmath>
 
 namespace vorlick {
+
+namespace {
+
+class MouseKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+void KeepMouseClicks(QWidget* control) {
+    static MouseKeeper* keeper = new MouseKeeper(QCoreApplication::instance());
+    control->installEventFilter(keeper);
+}
 
 int PixelOf(float position) {
     return static_cast<int>(std::lround(position));

@@ -27,6 +27,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
+// Makes a control without mouse handlers (a label) keep the clicks it gets, as every control does here: a click
+// on a text must neither reach the window beneath it nor count as a click on the window's background.
+void KeepMouseClicks(QWidget* control);
+
 // The nearest whole pixel of a single-precision position.
 int PixelOf(float position);
 
