@@ -1,7 +1,7 @@
 // The About box: what it shows, how "Cool" and the title bar differ, and the arming of the hidden window.
 #include "platform/gui/ImageControl.h"
-#include "windows/frmAbout.h"
 #include "support/Mouse.h"
+#include "windows/frmAbout.h"
 #include "windows/frmEasterEgg.h"
 
 #include <QLabel>
@@ -22,6 +22,7 @@ private slots:
     void onlyTheBareBackgroundArms();
     void armedStaysArmedAcrossCool();
     void titleBarCloseUnloadsAndDisarms();
+    void escapeDoesNotHide();
     void modalShowingEndsOnCoolAndOnClose();
 
 private:
@@ -42,11 +43,12 @@ void TestAbout::cleanup() {
 }
 
 frmAbout* TestAbout::openBox() {
-    frmAbout* box = frmAbout::DefaultInstance(nullptr, {[this] {
-                                                            ++hostReads;
-                                                            return QStringLiteral("workstation-%1.example").arg(hostReads);
-                                                        },
-                                                        [] { return QStringLiteral("10.0.0.17"); }});
+    frmAbout* box =
+        frmAbout::DefaultInstance(nullptr, {[this] {
+                                                ++hostReads;
+                                                return QStringLiteral("workstation-%1.example").arg(hostReads);
+                                            },
+                                            [] { return QStringLiteral("10.0.0.17"); }});
     box->show();
     return box;
 }
@@ -145,6 +147,13 @@ void TestAbout::titleBarCloseUnloadsAndDisarms() {
     QCOMPARE(again->lblLocalHost->text(), QStringLiteral("workstation-2.example"));
     QVERIFY(!again->hiddenWindowArmed());
     QVERIFY(!pictureOpensHiddenWindow(again));
+}
+
+void TestAbout::escapeDoesNotHide() {
+    // The box has no cancel button: only "Cool" and the title bar take it away.
+    frmAbout* box = openBox();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->isVisible());
 }
 
 void TestAbout::modalShowingEndsOnCoolAndOnClose() {

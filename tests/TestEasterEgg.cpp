@@ -162,8 +162,7 @@ void TestEasterEgg::closing() {
             if (target == QLatin1String("Label2")) {
                 QCOMPARE(egg->imgMove->geometry().contains(widget->geometry().center()), true);
             }
-            doubleClick ? testing::DoubleClick(widget, point)
-                        : QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+            doubleClick ? testing::DoubleClick(widget, point) : QTest::mouseClick(widget, Qt::LeftButton, {}, point);
             closedByAction = !frmEasterEgg::HasDefaultInstance();
             framesAfterAction = egg->orbitFrames();
         },

@@ -3,8 +3,8 @@
 #include "app/core/Paths.h"
 #include "app/gui/CenterForm.h"
 #include "platform/gui/ImageControl.h"
-#include "windows/WindowLook.h"
 #include "platform/gui/Sound.h"
+#include "windows/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,7 +32,15 @@ struct Placement {
 
 // Design positions in pixels, by picture index.
 constexpr std::array<Placement, Splash::PictureCount> BulletPlaces = {{
-    {124, 110}, {88, 97}, {56, 111}, {40, 135}, {29, 153}, {25, 176}, {25, 206}, {120, 138}, {121, 144},
+    {124, 110},
+    {88, 97},
+    {56, 111},
+    {40, 135},
+    {29, 153},
+    {25, 176},
+    {25, 206},
+    {120, 138},
+    {121, 144},
 }};
 
 // Bottom-up creation order gives the stacking order, top down: 8, 6, 5, 4, 3, 2, 1, 0, 7.

@@ -33,6 +33,16 @@ void Save(const QImage& image, const QString& name, int colours) {
     }
 }
 
+QImage BlackImage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+QImage BlackImage(QSize size) {
+    return BlackImage(size.width(), size.height());
+}
+
 // The emblem: a small brass cannon on a wheel, its mouth up and to the left, whose shots arc out to the lower
 // left. Its state: dark (the background), at rest with the fuse lit, or firing with a flash.
 enum class CannonState { Dark, Resting, Firing };
@@ -149,8 +159,7 @@ void DrawFlash(QPainter& p) {
 }
 
 QImage Scene(CannonState state) {
-    QImage image(280, 320, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    QImage image = BlackImage(280, 320);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -223,8 +232,7 @@ QImage Scene(CannonState state) {
 
 // One shot of the arc: a glowing ball with its tail pointing back along the path it came.
 QImage Shot(QSize size, double headingDegrees, int index) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    QImage image = BlackImage(size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
@@ -282,8 +290,7 @@ QImage AboutLogo() {
 }
 
 QImage Icon() {
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    QImage image = BlackImage(32, 32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(128, 64, 0), 1));
@@ -305,8 +312,7 @@ QImage Icon() {
 
 // The first moving picture of the hidden window: a ringed planet with its moon, in full colour.
 QImage Planet() {
-    QImage image(191, 197, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    QImage image = BlackImage(191, 197);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 60; ++i) { // a sprinkle of stars, the same on every run
@@ -345,8 +351,7 @@ QImage Planet() {
 
 // The second moving picture: the office cat, sitting, in 256 colours.
 QImage Cat() {
-    QImage image(131, 171, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    QImage image = BlackImage(131, 171);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor fur(230, 130, 40);
