@@ -201,11 +201,14 @@ void TestSplash::shake() {
 
 void TestSplash::earlyCloseShowsMainWindowOnce() {
     QPointer<Splash> splash = Splash::DefaultInstance();
+    // A close command of the platform that arrives right after the third tick, on the splash's own timer.
+    connect(splash->Timer1, &QTimer::timeout, splash, [&] {
+        if (splash->tickCount() == 3) {
+            splash->close();
+        }
+    });
     splash->show();
-    QTRY_VERIFY(splash->tickCount() >= 2);
-    QVERIFY(splash->tickCount() < 5);
-    splash->close(); // a close command of the platform, before the last tick
-    QCOMPARE(mainWindowShown, 1);
+    QTRY_COMPARE(mainWindowShown, 1);
     QVERIFY(!Splash::HasDefaultInstance());
     QTest::qWait(400); // past where ticks 5 and 19 would have come
     QCOMPARE(mainWindowShown, 1);
