@@ -18,6 +18,9 @@ private slots:
     void init();
     void cleanup();
 
+    void pictures_data();
+    void pictures();
+    void stacking();
     void frameTable_data();
     void frameTable();
     void ticksShowTheFramesThenHandOver();
@@ -60,6 +63,44 @@ Splash* TestSplash::steppedSplash() {
     splash->Timer1->stop();
     splash->show();
     return splash;
+}
+
+void TestSplash::pictures_data() {
+    QTest::addColumn<int>("picture"); // -1 for the background
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("background") << -1 << QRect(0, 0, 280, 320);
+    QTest::newRow("0") << 0 << QRect(124, 110, 34, 25);
+    QTest::newRow("1") << 1 << QRect(88, 97, 32, 24);
+    QTest::newRow("2") << 2 << QRect(56, 111, 29, 18);
+    QTest::newRow("3") << 3 << QRect(40, 135, 31, 17);
+    QTest::newRow("4") << 4 << QRect(29, 153, 31, 21);
+    QTest::newRow("5") << 5 << QRect(25, 176, 30, 22);
+    QTest::newRow("6") << 6 << QRect(25, 206, 29, 26);
+    QTest::newRow("7, at rest") << 7 << QRect(120, 138, 141, 84);
+    QTest::newRow("8, firing") << 8 << QRect(121, 144, 152, 83);
+}
+
+void TestSplash::pictures() {
+    QFETCH(int, picture);
+    QFETCH(QRect, place);
+    Splash* splash = Splash::DefaultInstance();
+    ImageControl* control = picture < 0 ? splash->imgBackground : splash->imgBullet[picture];
+    QVERIFY(!control->pixmap().isNull());
+    QCOMPARE(control->pixmap().size(), place.size()); // shown at its own size
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(control->isVisibleTo(splash), picture < 0);
+}
+
+void TestSplash::stacking() {
+    Splash* splash = Splash::DefaultInstance();
+    for (ImageControl* picture : splash->imgBullet) {
+        picture->show();
+    }
+    QCOMPARE(splash->childAt(200, 200), splash->imgBullet[8]); // firing above at rest
+    QCOMPARE(splash->childAt(125, 140), splash->imgBullet[7]); // at rest above the background
+    QCOMPARE(splash->childAt(50, 150), splash->imgBullet[3]);  // the arc above the background
+    QCOMPARE(splash->childAt(30, 210), splash->imgBullet[6]);
+    QCOMPARE(splash->childAt(5, 5), splash->imgBackground);
 }
 
 void TestSplash::frameTable_data() {
