@@ -477,6 +477,7 @@ void FtpClient::lookedUp(const QList<QHostAddress>& addresses, bool found)
 {
     if (m_step != Step::Resolve)
         return;
+    wakeWaiters();
     if (!found) {
         failOperationAndDrop(FtpError::HostNotFound, m_hostName.trimmed());
         return;
@@ -1053,23 +1054,46 @@ void FtpClient::sendCommand(const QByteArray& verb, const QString& argument)
 
 void FtpClient::postReply(const FtpReply& reply)
 {
-    const int code = reply.code;
-    const QString text = scrub(reply.text);
-    QMetaObject::invokeMethod(this, [this, code, text] { emit Reply(code, text); }, Qt::QueuedConnection);
+    post({PendingEvent::ReplyEvent, reply.code, scrub(reply.text), QString()});
 }
 
 void FtpClient::postError(FtpError error, const QString& extra)
 {
-    const int code = int(error);
-    const QString text = ftpErrorText(error);
-    const QString detail = scrub(extra);
-    QMetaObject::invokeMethod(this, [this, code, text, detail] { emit Error(code, text, detail); },
-                              Qt::QueuedConnection);
+    post({PendingEvent::ErrorEvent, int(error), ftpErrorText(error), scrub(extra)});
 }
 
 void FtpClient::postConnected()
 {
-    QMetaObject::invokeMethod(this, [this] { emit Connected(); }, Qt::QueuedConnection);
+    post({PendingEvent::ConnectedEvent, 0, QString(), QString()});
+}
+
+void FtpClient::post(const PendingEvent& event)
+{
+    m_pending.append(event);
+    QMetaObject::invokeMethod(this, &FtpClient::emitNextPosted, Qt::QueuedConnection);
+}
+
+void FtpClient::emitNextPosted()
+{
+    if (m_pending.isEmpty())
+        return;
+    const PendingEvent event = m_pending.takeFirst();
+    // A handler that pumps must get the events posted right behind this one. Some event dispatchers deliver
+    // posted events inside a pump only when something was posted since the current delivery began, so the next
+    // one is posted afresh before this one goes out.
+    if (!m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &FtpClient::emitNextPosted, Qt::QueuedConnection);
+    switch (event.kind) {
+    case PendingEvent::ConnectedEvent:
+        emit Connected();
+        break;
+    case PendingEvent::ReplyEvent:
+        emit Reply(event.code, event.text);
+        break;
+    case PendingEvent::ErrorEvent:
+        emit Error(event.code, event.text, event.extra);
+        break;
+    }
 }
 
 void FtpClient::deliverPosted()

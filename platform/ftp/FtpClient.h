@@ -190,6 +190,14 @@ private:
     void postReply(const FtpReply& reply);
     void postError(FtpError error, const QString& extra);
     void postConnected();
+    struct PendingEvent {
+        enum Kind { ConnectedEvent, ReplyEvent, ErrorEvent } kind;
+        int code;
+        QString text;
+        QString extra;
+    };
+    void post(const PendingEvent& event);
+    Q_INVOKABLE void emitNextPosted();
     void deliverPosted();
     void waitUntil(const std::function<bool()>& done);
     void wakeWaiters();
@@ -231,6 +239,7 @@ private:
     FtpReplyParser m_parser;
     QTimer m_timer;
     QList<QEventLoop*> m_waiters;
+    QList<PendingEvent> m_pending; // events posted and not yet emitted, oldest first
 };
 
 } // namespace vorlick

@@ -248,7 +248,10 @@ void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument)
         m_received.clear();
         startTransferIfReady();
     } else if (verb == "CWD") {
-        m_cwd = argument.startsWith(QLatin1Char('/')) ? argument : m_cwd + QLatin1Char('/') + argument;
+        if (argument.startsWith(QLatin1Char('/')))
+            m_cwd = argument;
+        else
+            m_cwd += (m_cwd.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + argument;
         reply(250, QStringLiteral("Directory changed"));
     } else if (verb == "PWD") {
         QString quoted = m_cwd;
