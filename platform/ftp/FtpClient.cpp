@@ -766,8 +766,6 @@ void FtpClient::beginAbort(FtpError reason, const QString& extra)
     default:
         break;
     }
-    if (m_data && m_op && m_op->transfer == Transfer::Store && !m_op->allSent)
-        resetOnClose(m_data);
     closeDataConnection();
     if (m_op) {
         m_op->source.reset();
@@ -963,6 +961,8 @@ void FtpClient::closeDataConnection()
     QTcpSocket* data = m_data;
     m_data = nullptr;
     data->disconnect(this);
+    if (m_op && m_op->transfer == Transfer::Store && !m_op->allSent)
+        resetOnClose(data);
     data->abort();
     data->deleteLater();
 }
@@ -1043,7 +1043,8 @@ void FtpClient::sendCommand(const QByteArray& verb, const QString& argument)
 {
     m_verb = verb;
     QByteArray line = verb;
-    if (!argument.isEmpty())
+    // USER and PASS take their argument even when it is empty (RFC 959 4.1.1).
+    if (!argument.isEmpty() || verb == "USER" || verb == "PASS")
         line += ' ' + argument.toUtf8();
     line += "\r\n";
     m_control->write(line);
