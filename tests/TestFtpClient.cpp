@@ -17,8 +17,7 @@ namespace {
 const QString UserPassword = QStringLiteral("s3cret-pw");
 
 // Bytes that differ from one offset to the next, so that a lost, doubled or shifted block shows.
-QByteArray patternBytes(qint64 size)
-{
+QByteArray patternBytes(qint64 size) {
     QByteArray bytes(size, Qt::Uninitialized);
     quint32 state = 2463534242u;
     for (qint64 i = 0; i < size; ++i) {
@@ -37,8 +36,7 @@ struct Session {
     FtpEventRecorder events{&client};
     QTemporaryDir dir;
 
-    explicit Session(bool blocking = false)
-    {
+    explicit Session(bool blocking = false) {
         if (!server.start())
             qFatal("scripted server did not start");
         client.setHostName(QStringLiteral("127.0.0.1"));
@@ -49,15 +47,13 @@ struct Session {
         client.setBlocking(blocking);
     }
 
-    bool login()
-    {
+    bool login() {
         client.Connect();
         return QTest::qWaitFor([this] { return events.has("connected") || !events.errorCodes().isEmpty(); }, 10000) &&
                events.has("connected") && client.Status() == FtpClient::Ready;
     }
 
-    QString localFile(const QString& name, const QByteArray& content)
-    {
+    QString localFile(const QString& name, const QByteArray& content) {
         const QString path = dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
@@ -65,14 +61,12 @@ struct Session {
         return path;
     }
 
-    bool waitForError() const
-    {
+    bool waitForError() const {
         return QTest::qWaitFor([this] { return !events.errorCodes().isEmpty(); }, 15000);
     }
 };
 
-quint16 portNobodyListensOn()
-{
+quint16 portNobodyListensOn() {
     QTcpServer probe;
     probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
     return probe.serverPort();
@@ -120,8 +114,7 @@ private slots:
     void localHostNameAndAddress();
 };
 
-void TestFtpClient::loginGivesRepliesThenConnected_data()
-{
+void TestFtpClient::loginGivesRepliesThenConnected_data() {
     QTest::addColumn<bool>("blocking");
     QTest::addColumn<QString>("host");
     QTest::newRow("asynchronous") << false << "127.0.0.1";
@@ -129,8 +122,7 @@ void TestFtpClient::loginGivesRepliesThenConnected_data()
     QTest::newRow("host by name") << false << "localhost";
 }
 
-void TestFtpClient::loginGivesRepliesThenConnected()
-{
+void TestFtpClient::loginGivesRepliesThenConnected() {
     QFETCH(bool, blocking);
     QFETCH(QString, host);
     Session s(blocking);
@@ -146,8 +138,7 @@ void TestFtpClient::loginGivesRepliesThenConnected()
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
 }
 
-void TestFtpClient::refusalPostsReplyThenErrorBeforeEither_data()
-{
+void TestFtpClient::refusalPostsReplyThenErrorBeforeEither_data() {
     QTest::addColumn<QByteArray>("verb");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("afterData");
@@ -161,8 +152,7 @@ void TestFtpClient::refusalPostsReplyThenErrorBeforeEither_data()
     QTest::newRow("451 after the data") << QByteArray("STOR") << 451 << true << int(FtpError::CommandRefused);
 }
 
-void TestFtpClient::refusalPostsReplyThenErrorBeforeEither()
-{
+void TestFtpClient::refusalPostsReplyThenErrorBeforeEither() {
     QFETCH(QByteArray, verb);
     QFETCH(int, code);
     QFETCH(bool, afterData);
@@ -188,17 +178,16 @@ void TestFtpClient::refusalPostsReplyThenErrorBeforeEither()
 
     const qsizetype at = s.events.events.indexOf(QStringLiteral("reply %1").arg(code));
     QVERIFY2(at >= 0, qPrintable(s.events.events.join(", ")));
-    QCOMPARE(s.events.events.mid(at, 3), (QStringList{QStringLiteral("reply %1").arg(code),
-                                                      QStringLiteral("error %1").arg(error),
-                                                      QStringLiteral("end reply %1").arg(code)}));
+    QCOMPARE(s.events.events.mid(at, 3),
+             (QStringList{QStringLiteral("reply %1").arg(code), QStringLiteral("error %1").arg(error),
+                          QStringLiteral("end reply %1").arg(code)}));
     QCOMPARE(s.events.errorCodes(), QList<int>{error});
     QVERIFY(!s.events.has("reply 226"));
     QVERIFY(!s.events.has("connected"));
     QCOMPARE(s.client.IsConnected(), !duringLogin);
 }
 
-void TestFtpClient::waitingCallsReturnWhenTheCommandIsDone()
-{
+void TestFtpClient::waitingCallsReturnWhenTheCommandIsDone() {
     Session s(true);
     QCOMPARE(s.client.Connect(), 0);
     QVERIFY(s.events.has("connected"));
@@ -228,8 +217,7 @@ void TestFtpClient::waitingCallsReturnWhenTheCommandIsDone()
     QVERIFY(s.server.commandsBeforeFinalReply().isEmpty());
 }
 
-void TestFtpClient::uploadIsByteIdentical_data()
-{
+void TestFtpClient::uploadIsByteIdentical_data() {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("sendLen");
     QTest::newRow("empty file") << qint64(0) << 0;
@@ -238,8 +226,7 @@ void TestFtpClient::uploadIsByteIdentical_data()
     QTest::newRow("default block size") << qint64(5 * 1024 * 1024 + 3) << 0;
 }
 
-void TestFtpClient::uploadIsByteIdentical()
-{
+void TestFtpClient::uploadIsByteIdentical() {
     QFETCH(qint64, size);
     QFETCH(int, sendLen);
     Session s(true);
@@ -253,8 +240,7 @@ void TestFtpClient::uploadIsByteIdentical()
     QCOMPARE(s.server.transcript().mid(2), (QStringList{"TYPE I", "EPSV", "STOR f.bin"}));
 }
 
-void TestFtpClient::asciiTypeConvertsLineEnds()
-{
+void TestFtpClient::asciiTypeConvertsLineEnds() {
     Session s(true);
     s.client.setFileType(FtpClient::Ascii);
     QCOMPARE(s.client.Connect(), 0);
@@ -270,8 +256,7 @@ void TestFtpClient::asciiTypeConvertsLineEnds()
     QCOMPARE(file.readAll(), QByteArray("x\ny\n\r"));
 }
 
-void TestFtpClient::abortDuringUploadConsumesItsReplies_data()
-{
+void TestFtpClient::abortDuringUploadConsumesItsReplies_data() {
     QTest::addColumn<QList<int>>("abortReplies");
     QTest::addColumn<bool>("blocking");
     QTest::newRow("426 then 226") << QList<int>{426, 226} << false;
@@ -279,8 +264,7 @@ void TestFtpClient::abortDuringUploadConsumesItsReplies_data()
     QTest::newRow("426 then 226, waiting call") << QList<int>{426, 226} << true;
 }
 
-void TestFtpClient::abortDuringUploadConsumesItsReplies()
-{
+void TestFtpClient::abortDuringUploadConsumesItsReplies() {
     QFETCH(QList<int>, abortReplies);
     QFETCH(bool, blocking);
     Session s(blocking);
@@ -321,8 +305,7 @@ void TestFtpClient::abortDuringUploadConsumesItsReplies()
     QVERIFY(s.server.commandsBeforeFinalReply().isEmpty());
 }
 
-void TestFtpClient::abortWithoutCompleteAnswerDropsTheConnection()
-{
+void TestFtpClient::abortWithoutCompleteAnswerDropsTheConnection() {
     Session s;
     s.client.setTimeout(1);
     s.server.setAbortReplies({226}); // the transfer's own final reply never comes
@@ -339,8 +322,7 @@ void TestFtpClient::abortWithoutCompleteAnswerDropsTheConnection()
     QVERIFY(!s.events.has("reply 226"));
 }
 
-void TestFtpClient::abortWhenNothingRunsSendsNothing()
-{
+void TestFtpClient::abortWhenNothingRunsSendsNothing() {
     Session s;
     QCOMPARE(s.client.Abort(), 0);
     QVERIFY(s.login());
@@ -350,8 +332,7 @@ void TestFtpClient::abortWhenNothingRunsSendsNothing()
     QVERIFY(!s.server.transcript().contains("ABOR"));
 }
 
-void TestFtpClient::serverClosingMidUploadIsALostConnection()
-{
+void TestFtpClient::serverClosingMidUploadIsALostConnection() {
     Session s;
     s.server.setCloseAfterBytes(128 * 1024);
     QVERIFY(s.login());
@@ -362,8 +343,7 @@ void TestFtpClient::serverClosingMidUploadIsALostConnection()
     QVERIFY(!s.client.IsConnected());
 }
 
-void TestFtpClient::earlyConfirmationOfAnUploadIsNotPassedOn()
-{
+void TestFtpClient::earlyConfirmationOfAnUploadIsNotPassedOn() {
     Session s;
     s.server.setRawReply("STOR", "150 Go ahead\r\n226 Transfer complete\r\n");
     QVERIFY(s.login());
@@ -373,8 +353,7 @@ void TestFtpClient::earlyConfirmationOfAnUploadIsNotPassedOn()
     QVERIFY(!s.events.has("reply 226"));
 }
 
-void TestFtpClient::silentServerTimesOut_data()
-{
+void TestFtpClient::silentServerTimesOut_data() {
     QTest::addColumn<QByteArray>("silentVerb");
     QTest::addColumn<bool>("blocking");
     QTest::newRow("no greeting") << QByteArray("GREETING") << false;
@@ -384,8 +363,7 @@ void TestFtpClient::silentServerTimesOut_data()
     QTest::newRow("upload data never read") << QByteArray("DATA") << false;
 }
 
-void TestFtpClient::silentServerTimesOut()
-{
+void TestFtpClient::silentServerTimesOut() {
     QFETCH(QByteArray, silentVerb);
     QFETCH(bool, blocking);
     Session s(blocking);
@@ -415,8 +393,7 @@ void TestFtpClient::silentServerTimesOut()
     QVERIFY(!s.client.IsConnected());
 }
 
-void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent_data()
-{
+void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("argument");
     const QString injected = QStringLiteral("x\r\nDELE victim");
@@ -426,8 +403,7 @@ void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent_data()
     QTest::newRow("lone CR") << QStringLiteral("CWD") << QStringLiteral("x\rDELE victim");
 }
 
-void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent()
-{
+void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent() {
     QFETCH(QString, call);
     QFETCH(QString, argument);
     Session s(true);
@@ -469,8 +445,7 @@ void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent()
     QVERIFY(s.server.hasFile("victim"));
 }
 
-void TestFtpClient::oneCommandAtATime()
-{
+void TestFtpClient::oneCommandAtATime() {
     Session s;
     s.server.setDelay("CWD", 300);
     QVERIFY(s.login());
@@ -497,8 +472,7 @@ void TestFtpClient::oneCommandAtATime()
     QVERIFY(s.server.commandsBeforeFinalReply().isEmpty());
 }
 
-void TestFtpClient::epsvRefusalFallsBackToPasvAtThePeerAddress()
-{
+void TestFtpClient::epsvRefusalFallsBackToPasvAtThePeerAddress() {
     Session s(true);
     s.server.setReply("EPSV", 502);
     s.server.setPasvAddress(QStringLiteral("127.0.0.2")); // nothing of ours listens there
@@ -514,8 +488,7 @@ void TestFtpClient::epsvRefusalFallsBackToPasvAtThePeerAddress()
     QCOMPARE(s.server.transcript().count("PASV"), 2);
 }
 
-void TestFtpClient::missingDataConnectionIsAnError()
-{
+void TestFtpClient::missingDataConnectionIsAnError() {
     Session s(true);
     s.server.setNoDataConnection(true);
     QCOMPARE(s.client.Connect(), 0);
@@ -526,8 +499,7 @@ void TestFtpClient::missingDataConnectionIsAnError()
     QCOMPARE(s.client.MakeDirectory(QStringLiteral("d")), 0);
 }
 
-void TestFtpClient::missingLocalFileSendsNothing()
-{
+void TestFtpClient::missingLocalFileSendsNothing() {
     Session s(true);
     QCOMPARE(s.client.Connect(), 0);
     const QStringList before = s.server.transcript();
@@ -538,16 +510,14 @@ void TestFtpClient::missingLocalFileSendsNothing()
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
 }
 
-void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted_data()
-{
+void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted_data() {
     QTest::addColumn<int>("rnfrReply");
     QTest::addColumn<QStringList>("events");
     QTest::newRow("accepted") << 0 << QStringList{"reply 350", "reply 250"};
     QTest::newRow("refused") << 550 << QStringList{"reply 550", "error 22013"};
 }
 
-void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted()
-{
+void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted() {
     QFETCH(int, rnfrReply);
     QFETCH(QStringList, events);
     Session s(true);
@@ -561,8 +531,7 @@ void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted()
     QCOMPARE(s.server.transcript().contains("RNTO new"), rnfrReply == 0);
 }
 
-void TestFtpClient::listingIsReadOneLineAtATime()
-{
+void TestFtpClient::listingIsReadOneLineAtATime() {
     Session s(true);
     const QByteArray longLine = "-rw-r--r-- 1 u g 1 Jan  1  2020 " + QByteArray(600, 'n') + "\r\n";
     s.server.setListing("total 2\r\ndrwxr-xr-x 2 u g 4096 Jan 1 10:00 dir\r\n-rw-r--r-- 1 u g 12 Feb 2 2020 f.txt\n" +
@@ -594,8 +563,7 @@ void TestFtpClient::listingIsReadOneLineAtATime()
     QCOMPARE(s.client.MakeDirectory(QStringLiteral("after")), 0);
 }
 
-void TestFtpClient::remoteDirReadsThePwdReply()
-{
+void TestFtpClient::remoteDirReadsThePwdReply() {
     Session s;
     QVERIFY(s.login());
     QCOMPARE(s.client.ChangeDirectory(QStringLiteral("/a \"b\"")), 0);
@@ -605,8 +573,7 @@ void TestFtpClient::remoteDirReadsThePwdReply()
     QVERIFY(s.server.transcript().contains("PWD"));
 }
 
-void TestFtpClient::passwordIsBlankedInEveryText()
-{
+void TestFtpClient::passwordIsBlankedInEveryText() {
     Session s;
     s.server.setReply("PASS", 530, QStringLiteral("Login incorrect for tester/") + UserPassword);
     s.client.Connect();
@@ -616,8 +583,7 @@ void TestFtpClient::passwordIsBlankedInEveryText()
         QVERIFY2(!text.contains(UserPassword), qPrintable(text));
 }
 
-void TestFtpClient::emptyHostFailsInsideConnect()
-{
+void TestFtpClient::emptyHostFailsInsideConnect() {
     Session s;
     s.client.setHostName(QString());
     QCOMPARE(s.client.Connect(), int(FtpError::HostNotFound));
@@ -625,8 +591,7 @@ void TestFtpClient::emptyHostFailsInsideConnect()
     QCOMPARE(s.client.Status(), int(FtpClient::NotConnected));
 }
 
-void TestFtpClient::connectionRefusedIsReported()
-{
+void TestFtpClient::connectionRefusedIsReported() {
     Session s;
     s.client.setRemotePort(portNobodyListensOn());
     QCOMPARE(s.client.Connect(), 0);
@@ -635,8 +600,7 @@ void TestFtpClient::connectionRefusedIsReported()
     QCOMPARE(s.client.Status(), int(FtpClient::NotConnected));
 }
 
-void TestFtpClient::malformedReplyDropsTheConnection()
-{
+void TestFtpClient::malformedReplyDropsTheConnection() {
     Session s;
     s.server.setRawReply("CWD", "hello, this is no reply\r\n");
     QVERIFY(s.login());
@@ -646,8 +610,7 @@ void TestFtpClient::malformedReplyDropsTheConnection()
     QVERIFY(!s.client.IsConnected());
 }
 
-void TestFtpClient::multiLineGreetingIsOneReply()
-{
+void TestFtpClient::multiLineGreetingIsOneReply() {
     Session s;
     s.server.setRawReply("GREETING", "220-Welcome\r\n220-to the test\r\n220 Ready\r\n");
     QVERIFY(s.login());
@@ -656,8 +619,7 @@ void TestFtpClient::multiLineGreetingIsOneReply()
     QCOMPARE(s.events.texts.first(), QStringLiteral("Welcome\n220-to the test\nReady"));
 }
 
-void TestFtpClient::serviceClosingEndsTheSession()
-{
+void TestFtpClient::serviceClosingEndsTheSession() {
     Session s;
     s.server.setReply("CWD", 421, QStringLiteral("Service closing"));
     QVERIFY(s.login());
@@ -668,8 +630,7 @@ void TestFtpClient::serviceClosingEndsTheSession()
     QVERIFY(!s.client.IsConnected());
 }
 
-void TestFtpClient::failedDownloadKeepsTheLocalFile()
-{
+void TestFtpClient::failedDownloadKeepsTheLocalFile() {
     Session s(true);
     QCOMPARE(s.client.Connect(), 0);
     const QString local = s.localFile("keep.txt", "keep me");
@@ -686,8 +647,7 @@ void TestFtpClient::failedDownloadKeepsTheLocalFile()
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files), QStringList{"keep.txt"});
 }
 
-void TestFtpClient::disconnectIsHarmlessAndAllowsReconnecting()
-{
+void TestFtpClient::disconnectIsHarmlessAndAllowsReconnecting() {
     Session s;
     QCOMPARE(s.client.Disconnect(), 0);
     QVERIFY(s.login());
@@ -700,8 +660,7 @@ void TestFtpClient::disconnectIsHarmlessAndAllowsReconnecting()
     QVERIFY(!s.events.has("reply 221"));
 }
 
-void TestFtpClient::localHostNameAndAddress()
-{
+void TestFtpClient::localHostNameAndAddress() {
     Session s;
     QCOMPARE(s.client.LocalHostName(), QHostInfo::localHostName());
     const QHostAddress idle(s.client.LocalAddress());
