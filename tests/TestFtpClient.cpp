@@ -79,6 +79,7 @@ class TestFtpClient : public QObject {
 private slots:
     void loginGivesRepliesThenConnected_data();
     void loginGivesRepliesThenConnected();
+    void connectedWaitsUntilTheLoginReplyIsHandled();
     void refusalPostsReplyThenErrorBeforeEither_data();
     void refusalPostsReplyThenErrorBeforeEither();
     void waitingCallsReturnWhenTheCommandIsDone();
@@ -136,6 +137,17 @@ void TestFtpClient::loginGivesRepliesThenConnected() {
     QCOMPARE(s.events.events, (QStringList{"reply 220", "reply 331", "reply 230", "connected"}));
     QCOMPARE(s.server.transcript(), (QStringList{"USER tester", "PASS " + UserPassword}));
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::connectedWaitsUntilTheLoginReplyIsHandled() {
+    // A reply handler that pumps must not have the connected handler run inside it: the connected handler sends
+    // the next command, and the reply handler would then judge the 230 as that command's reply.
+    Session s;
+    s.events.pumpInReplies = true;
+    QCOMPARE(s.client.Connect(), 0);
+    QTRY_VERIFY(s.events.has("connected"));
+    QCOMPARE(s.events.events, (QStringList{"reply 220", "end reply 220", "reply 331", "end reply 331", "reply 230",
+                                           "end reply 230", "connected"}));
 }
 
 void TestFtpClient::refusalPostsReplyThenErrorBeforeEither_data() {

@@ -1004,20 +1004,41 @@ void FtpClient::postConnected() {
     post({PendingEvent::ConnectedEvent, 0, QString(), QString()});
 }
 
+// Events go out one at a time, through one queued call at a time, so that the order of delivery is the order of
+// posting on every event dispatcher. The event right behind the one being emitted is made deliverable at once, so a
+// handler that pumps gets the error that belongs to its reply inside that pump; Connected is the exception and waits
+// until the handler before it has returned, so that the handler of the login reply never sees the session move on
+// under it (and never takes the 230 for the reply to a command the connected handler sent).
 void FtpClient::post(const PendingEvent& event) {
     m_pending.append(event);
+    if (m_emitDepth > 0 && m_pending.first().kind == PendingEvent::ConnectedEvent)
+        return;
+    scheduleEmit();
+}
+
+void FtpClient::scheduleEmit() {
+    if (m_emitScheduled)
+        return;
+    m_emitScheduled = true;
     QMetaObject::invokeMethod(this, &FtpClient::emitNextPosted, Qt::QueuedConnection);
 }
 
 void FtpClient::emitNextPosted() {
+    m_emitScheduled = false;
     if (m_pending.isEmpty())
         return;
     const PendingEvent event = m_pending.takeFirst();
-    // A handler that pumps must get the events posted right behind this one. Some event dispatchers deliver
-    // posted events inside a pump only when something was posted since the current delivery began, so the next
-    // one is posted afresh before this one goes out.
-    if (!m_pending.isEmpty())
-        QMetaObject::invokeMethod(this, &FtpClient::emitNextPosted, Qt::QueuedConnection);
+    if (!m_pending.isEmpty() && m_pending.first().kind != PendingEvent::ConnectedEvent)
+        scheduleEmit();
+    QPointer<FtpClient> alive(this);
+    emitEvent(event);
+    if (alive && !m_pending.isEmpty())
+        scheduleEmit();
+}
+
+void FtpClient::emitEvent(const PendingEvent& event) {
+    QPointer<FtpClient> alive(this);
+    ++m_emitDepth;
     switch (event.kind) {
     case PendingEvent::ConnectedEvent:
         emit Connected();
@@ -1029,10 +1050,14 @@ void FtpClient::emitNextPosted() {
         emit Error(event.code, event.text, event.extra);
         break;
     }
+    if (alive)
+        --m_emitDepth;
 }
 
 void FtpClient::deliverPosted() {
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QPointer<FtpClient> alive(this);
+    while (alive && !m_pending.isEmpty())
+        emitEvent(m_pending.takeFirst());
 }
 
 void FtpClient::waitUntil(const std::function<bool()>& done) {

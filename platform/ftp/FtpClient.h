@@ -197,7 +197,9 @@ private:
         QString extra;
     };
     void post(const PendingEvent& event);
-    Q_INVOKABLE void emitNextPosted();
+    void scheduleEmit();
+    void emitNextPosted();
+    void emitEvent(const PendingEvent& event);
     void deliverPosted();
     void waitUntil(const std::function<bool()>& done);
     void wakeWaiters();
@@ -240,6 +242,8 @@ private:
     QTimer m_timer;
     QList<QEventLoop*> m_waiters;
     QList<PendingEvent> m_pending; // events posted and not yet emitted, oldest first
+    bool m_emitScheduled = false;
+    int m_emitDepth = 0; // handlers of our events running, nested ones counted
 };
 
 } // namespace vorlick
