@@ -1,7 +1,7 @@
 // Uploads one file through the FTP component, headless, and prints its throughput and the process's peak
 // resident memory, for the bench script to set beside curl's figures from the same run.
 //
-//   BenchFtpUpload HOST PORT USER PASSWORD_FILE LOCAL_FILE REMOTE_NAME
+//   bench_upload HOST PORT USER PASSWORD_FILE LOCAL_FILE REMOTE_NAME
 //
 // The password is read from a file so that it never shows in a process list.
 
