@@ -29,10 +29,12 @@ namespace vorlick {
 // - waiting (Blocking true, the default): each call returns when its command is done, with 0 or the error code,
 //   while the event loop goes on running; the events of the command are delivered before the call returns.
 //
-// Events are always posted through the event queue and emitted from there, never from inside a caller's call,
-// except that a Connect that fails before anything is sent (unknown host, bad argument, busy) delivers its error
-// inside the call. A refusal that yields a reply and an error posts both, reply first, before either is emitted.
-// Abort, RemoteDir and RecvData wait for their answer in either way of calling, since they return it.
+// Events are posted through the event queue and emitted from there, one at a time and in order, never from inside
+// the call that caused them; the exceptions are a Connect that fails before anything is sent (unknown host, bad
+// argument, busy), which emits its error inside the call, and waiting calls, which emit their events before they
+// return. A refusal that yields a reply and an error posts both, reply first, so that a reply handler that pumps
+// gets the error inside its pump; Connected is only emitted once the handler of the 230 before it has returned.
+// Abort, RemoteDir, RecvData and CloseFile wait for their answer in either way of calling, since they return it.
 //
 // Every wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the connection and is
 // reported as FtpError::TimedOut. At most one command is on the wire at a time. Arguments with CR or LF are
@@ -95,7 +97,7 @@ public:
     // Resolves the host, connects, logs in with USER/PASS. Connected follows the 230 reply.
     int Connect();
     // Sends QUIT when the session is idle and closes the connection at once; a running command or transfer is
-    // dropped. Returns 0, also when no connection is open.
+    // dropped (an unfinished upload's data connection is reset). Returns 0, also when no connection is open.
     int Disconnect();
     // Ends the running operation: a transfer's data connection is closed, ABOR sent and the server's replies to
     // the transfer and to ABOR are consumed without events. Returns 0 on success and when nothing runs; on a
