@@ -100,6 +100,7 @@ private slots:
     void epsvRefusalFallsBackToPasvAtThePeerAddress();
     void missingDataConnectionIsAnError();
     void missingLocalFileSendsNothing();
+    void serverGoingAwayWhileIdleClearsConnected();
     void renameSendsRntoOnlyAfterRnfrIsAccepted_data();
     void renameSendsRntoOnlyAfterRnfrIsAccepted();
     void listingIsReadOneLineAtATime();
@@ -517,9 +518,22 @@ void TestFtpClient::missingLocalFileSendsNothing() {
     const QStringList before = s.server.transcript();
     QCOMPARE(s.client.PutFile(s.dir.filePath("none"), QStringLiteral("none")), int(FtpError::LocalFileUnreadable));
     QCOMPARE(s.client.PutFile(s.dir.path(), QStringLiteral("folder")), int(FtpError::LocalFileUnreadable));
-    QCOMPARE(s.events.errorCodes(), (QList<int>{22036, 22036}));
+    QCOMPARE(s.client.GetFile(QStringLiteral("r"), s.dir.filePath("no-such-folder/r")),
+             int(FtpError::LocalFileNotWritable));
+    QCOMPARE(s.events.errorCodes(), (QList<int>{22036, 22036, 22016}));
     QCOMPARE(s.server.transcript(), before);
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::serverGoingAwayWhileIdleClearsConnected() {
+    Session s;
+    QVERIFY(s.login());
+    s.events.clear();
+    s.server.dropClient();
+    QVERIFY(s.waitForError());
+    QCOMPARE(s.events.events, QStringList{"error 22009"});
+    QVERIFY(!s.client.IsConnected());
+    QCOMPARE(s.client.DeleteFile(QStringLiteral("x")), int(FtpError::NotConnected));
 }
 
 void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted_data() {
