@@ -1,6 +1,12 @@
+#include "app/gui/Startup.h"
+#include "main/frmVorlick.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    return app.exec();
+    vorlick::Main();
+    const int exitCode = app.exec();
+    vorlick::frmVorlick::ReleaseDefault();
+    return exitCode;
 }

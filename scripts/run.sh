@@ -2,5 +2,5 @@
 # Sets up and builds Vorlick, then starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+./scripts/setup.sh
 exec build/vorlick

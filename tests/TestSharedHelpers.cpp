@@ -1,0 +1,282 @@
+// The stateless helpers every part of the program leans on: the leading-number rule, the password scrambler and
+// the path helpers.
+#include "app/core/LeadingNumber.h"
+#include "app/core/Paths.h"
+#include "app/core/Scrambler.h"
+#include "app/gui/CenterForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vorlick;
+
+class TestSharedHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void leadingNumber_data();
+    void leadingNumber();
+    void numberText_data();
+    void numberText();
+
+    void scrambleRoundTrip_data();
+    void scrambleRoundTrip();
+    void scrambleStoredForm();
+    void unscramble_data();
+    void unscramble();
+
+    void joinPath_data();
+    void joinPath();
+    void fileNameOf_data();
+    void fileNameOf();
+    void inStrRevFrom_data();
+    void inStrRevFrom();
+    void dropRight_data();
+    void dropRight();
+    void fileExists();
+    void centeredEdge_data();
+    void centeredEdge();
+};
+
+void TestSharedHelpers::leadingNumber_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("number");
+    QTest::newRow("plain") << "5" << 5.0;
+    QTest::newRow("trailing letters") << "12abc" << 12.0;
+    QTest::newRow("letters first") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blank inside") << "1 2" << 12.0;
+    QTest::newRow("tab and line feed") << "\t3\n4" << 34.0;
+    QTest::newRow("carriage return ends it") << "3\r4" << 3.0;
+    QTest::newRow("negative") << "-7" << -7.0;
+    QTest::newRow("sign after blanks") << " - 7" << -7.0;
+    QTest::newRow("plus") << "+8x" << 8.0;
+    QTest::newRow("two signs") << "+-5" << 0.0;
+    QTest::newRow("fraction") << "2.5" << 2.5;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("second point ends it") << "1.2.3" << 1.2;
+    QTest::newRow("exponent") << "1e3" << 1000.0;
+    QTest::newRow("negative exponent") << "25E-1" << 2.5;
+    QTest::newRow("exponent without digits") << "4e" << 4.0;
+    QTest::newRow("exponent sign without digits") << "4e+x" << 4.0;
+    QTest::newRow("hex") << "&H1F" << 31.0;
+    QTest::newRow("hex lower case") << "&hff zz" << 255.0;
+    QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("octal stops at 8") << "&O78" << 7.0;
+    QTest::newRow("bare ampersand") << "&12" << 0.0;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("overflowing exponent") << "1e999" << 0.0;
+    QTest::newRow("comma is no decimal point") << "2,5" << 2.0;
+}
+
+void TestSharedHelpers::leadingNumber() {
+    QFETCH(QString, value);
+    QFETCH(double, number);
+    QCOMPARE(LeadingNumber(value), number);
+}
+
+void TestSharedHelpers::numberText_data() {
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 5.0 << "5";
+    QTest::newRow("fraction") << 2.5 << "2.5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("negative") << -12.0 << "-12";
+    QTest::newRow("large whole") << 1000000.0 << "1000000";
+}
+
+void TestSharedHelpers::numberText() {
+    QFETCH(double, number);
+    QFETCH(QString, text);
+    QCOMPARE(NumberText(number), text);
+}
+
+void TestSharedHelpers::scrambleRoundTrip_data() {
+    QTest::addColumn<QString>("password");
+    QTest::newRow("ordinary") << "secret99";
+    QTest::newRow("one character") << "x";
+    QTest::newRow("equals the key at its place") << "Pu"; // both codes are stored as 0
+    QTest::newRow("longer than the key") << "abcdefghijklmnopqrstuvwxyz0123456789";
+    QTest::newRow("commas and blanks") << "a, b,,c ";
+    QTest::newRow("beyond ASCII") << QString::fromUtf8("pässwörd€");
+}
+
+void TestSharedHelpers::scrambleRoundTrip() {
+    QFETCH(QString, password);
+    const QString stored = ScramblePassword(password, "ENC");
+    QVERIFY(!stored.contains(password));
+    QVERIFY(stored.contains(u','));
+    QVERIFY(!stored.endsWith(u','));
+    QVERIFY(!stored.contains(u' '));
+    QCOMPARE(ScramblePassword(stored, "DEC"), password);
+    QCOMPARE(ScramblePassword(stored, "anything but ENC"), password);
+}
+
+void TestSharedHelpers::scrambleStoredForm() {
+    // Worked by hand from the key text: 'a' ^ 'P' = 49, 'b' ^ 'u' = 23.
+    QCOMPARE(ScramblePassword("ab", "ENC"), QString("49,23"));
+    QCOMPARE(ScramblePassword("", "ENC"), QString());
+    QCOMPARE(ScramblePassword("", "DEC"), QString());
+    // The key repeats: the 20th character meets the key's first again.
+    const QByteArray key = ScrambleKey();
+    QCOMPARE(key.size(), 19);
+    const QString twenty(20, u'a');
+    const QStringList codes = ScramblePassword(twenty, "ENC").split(u',');
+    QCOMPARE(codes.size(), 20);
+    QCOMPARE(codes[19], codes[0]);
+    // A one-character password is kept scrambled too, never as plain digits.
+    const QString one = ScramblePassword("a", "ENC");
+    QVERIFY(one.startsWith("49,"));
+    QCOMPARE(ScramblePassword(one, "DEC"), QString("a"));
+    // The mode is compared exactly.
+    QCOMPARE(ScramblePassword("ab", "enc"), QString("ab"));
+}
+
+void TestSharedHelpers::unscramble_data() {
+    // Stored forms built from the key's first characters "Pum": a code equal to the key byte decodes to 0.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("no comma is plain text") << "hunter2" << QByteArray("hunter2");
+    QTest::newRow("digits without comma are plain") << "49" << QByteArray("49");
+    QTest::newRow("two commas make an empty piece") << "49,,23" << QByteArray("auz");
+    QTest::newRow("comma at the end") << "49," << QByteArray("au");
+    QTest::newRow("piece with letters after digits") << "49x,23" << QByteArray("ab");
+    QTest::newRow("piece of letters reads as 0") << "zz,23" << QByteArray("Pb");
+    QTest::newRow("half rounds down to even") << "48.5,23" << QByteArray("`b"); // 48.5 -> 48, and 48 ^ 'P' = '`'
+    QTest::newRow("half rounds up to even") << "49.5,23" << QByteArray("bb"); // 49.5 -> 50, and 50 ^ 'P' = 'b'
+    QTest::newRow("out of range is skipped") << "300,49" << QByteArray("a");
+    QTest::newRow("negative is skipped") << "-5,49,23" << QByteArray("ab");
+    QTest::newRow("blanks skipped") << " 49 , 23" << QByteArray("ab");
+}
+
+void TestSharedHelpers::unscramble() {
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, password);
+    QCOMPARE(ScramblePassword(stored, "DEC").toUtf8(), password);
+}
+
+void TestSharedHelpers::joinPath_data() {
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("plain") << "/DATA" << "report.txt" << "/DATA/report.txt";
+    QTest::newRow("root") << "/" << "vorlick.ini" << "/vorlick.ini";
+    QTest::newRow("both separators") << "/DATA/" << "/report.txt" << "/DATA/report.txt";
+    QTest::newRow("short name after separator") << "/DATA/" << "/r" << "/DATA/r";
+    QTest::newRow("name is a separator") << "/DATA/" << "/" << "/DATA/";
+    QTest::newRow("name starts with separator") << "/DATA" << "/report.txt" << "/DATA/report.txt";
+    QTest::newRow("empty name") << "/DATA" << "" << "/DATA/";
+    QTest::newRow("empty name after separator") << "/DATA/" << "" << "/DATA/";
+    QTest::newRow("empty directory") << "" << "report.txt" << "report.txt";
+    QTest::newRow("empty directory, rooted name") << "" << "/report.txt" << "/report.txt";
+    QTest::newRow("both empty") << "" << "" << "";
+    QTest::newRow("only the edges are looked at") << "/DATA//" << "//x" << "/DATA///x";
+}
+
+void TestSharedHelpers::joinPath() {
+    QFETCH(QString, directory);
+    QFETCH(QString, name);
+    QFETCH(QString, joined);
+    QCOMPARE(JoinPath(directory, name), joined);
+}
+
+void TestSharedHelpers::fileNameOf_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full path") << "/DATA/report.txt" << "report.txt";
+    QTest::newRow("bare name") << "report.txt" << "report.txt";
+    QTest::newRow("rooted") << "/report.txt" << "report.txt";
+    QTest::newRow("folder") << "/DATA/" << "";
+    QTest::newRow("backslash is no separator here") << "C:\\DATA\\report.txt" << "C:\\DATA\\report.txt";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSharedHelpers::fileNameOf() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(FileNameOf(path), name);
+}
+
+void TestSharedHelpers::inStrRevFrom_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("position");
+    QTest::newRow("at the end") << 0 << "abc/" << "/" << 4;
+    QTest::newRow("last of two") << 0 << "a/b/c" << "/" << 4;
+    QTest::newRow("from a start") << 3 << "a/b/c" << "/" << 2;
+    QTest::newRow("longer search") << 0 << "abcabc" << "bc" << 5;
+    QTest::newRow("start beyond the end") << 10 << "abc" << "c" << 3;
+    QTest::newRow("none") << 0 << "abc" << "/" << 0;
+    QTest::newRow("search longer than text") << 0 << "ab" << "abc" << 0;
+    QTest::newRow("empty text") << 0 << "" << "/" << 0;
+    QTest::newRow("case matters") << 0 << "abc" << "Abc" << 0;
+    QTest::newRow("empty search") << 0 << "abc" << "" << 4;
+    QTest::newRow("negative start") << -1 << "abc" << "a" << 0;
+}
+
+void TestSharedHelpers::inStrRevFrom() {
+    QFETCH(int, start);
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(int, position);
+    QCOMPARE(InStrRevFrom(start, text, search), position);
+}
+
+void TestSharedHelpers::dropRight_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("extension") << "report.txt" << 4 << "report";
+    QTest::newRow("whole length") << "ab" << 2 << "";
+    QTest::newRow("more than length") << "ab" << 5 << "";
+    QTest::newRow("zero") << "ab" << 0 << "ab";
+    QTest::newRow("negative") << "ab" << -1 << "ab";
+    QTest::newRow("empty") << "" << 0 << "";
+}
+
+void TestSharedHelpers::dropRight() {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QCOMPARE(DropRight(text, count), result);
+}
+
+void TestSharedHelpers::fileExists() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath("report.txt");
+    QVERIFY(!FileExists(""));
+    QVERIFY(!FileExists(file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(FileExists(file)); // an empty file exists too
+    QVERIFY(!FileExists(dir.path()));
+    if (geteuid() != 0) { // root reads whatever the mode says
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        QVERIFY(!FileExists(file));
+    }
+}
+
+void TestSharedHelpers::centeredEdge_data() {
+    QTest::addColumn<double>("screen");
+    QTest::addColumn<double>("window");
+    QTest::addColumn<int>("edge");
+    QTest::newRow("left") << 9600.0 << 4200.0 << 2700;
+    QTest::newRow("top") << 7200.0 << 4815.0 << 1192;
+    QTest::newRow("wider than the screen") << 12000.0 << 13001.0 << -500;
+    QTest::newRow("half rounds to even") << 100.0 << 0.5 << 50;
+}
+
+void TestSharedHelpers::centeredEdge() {
+    QFETCH(double, screen);
+    QFETCH(double, window);
+    QFETCH(int, edge);
+    QCOMPARE(CenteredEdgeTwips(screen, window), edge);
+}
+
+QTEST_GUILESS_MAIN(TestSharedHelpers)
+#include "TestSharedHelpers.moc"
