@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -202,13 +205,32 @@ void TestRealFtpServers::refusesWritesWhenReadOnly() {
         QVERIFY(local.open(QIODevice::WriteOnly));
         local.write("hello\n");
     }
-    const CurlResult upload =
-        curl(*ftp, ftp->password(), QStringLiteral("small.txt"), {QStringLiteral("-T"), localPath});
-    QVERIFY2(upload.replyCode == 550 || upload.replyCode == 553, QByteArray::number(upload.replyCode).constData());
+    const auto upload = [&] {
+        return curl(*ftp, ftp->password(), QStringLiteral("small.txt"), {QStringLiteral("-T"), localPath}).replyCode;
+    };
+    const auto changeWriteAccess = [&](bool writable) {
+        if (!ftp->setWritable(writable)) {
+            ftp->stop();
+            return ftp->start() == RealFtpServer::StartResult::Started;
+        }
+        return true;
+    };
+
+    const int refused = upload();
+    QVERIFY2(refused == 550 || refused == 553, QByteArray::number(refused).constData());
     QVERIFY(!QFileInfo::exists(ftp->filePath(QStringLiteral("small.txt"))));
     QVERIFY(ftp->commands().contains(QStringLiteral("STOR small.txt")));
     // Reading still works: the user is read-only, not locked out.
     QCOMPARE(curl(*ftp, ftp->password(), QString()).exitCode, 0);
+
+    // Write access given, then taken away again, as a hosting account's might be between two uploads.
+    QVERIFY(changeWriteAccess(true));
+    QCOMPARE(upload(), 226);
+    QCOMPARE(fileContents(ftp->filePath(QStringLiteral("small.txt"))), QByteArray("hello\n"));
+    QVERIFY(changeWriteAccess(false));
+    const int refusedAgain = upload();
+    QVERIFY2(refusedAgain == 550 || refusedAgain == 553, QByteArray::number(refusedAgain).constData());
+    QCOMPARE(fileContents(ftp->filePath(QStringLiteral("small.txt"))), QByteArray("hello\n"));
 }
 
 void TestRealFtpServers::refusesUploadPastQuota() {
@@ -267,7 +289,19 @@ void TestRealFtpServers::comesBackOnTheSamePortAfterStop() {
     QVERIFY2(childProcesses().isEmpty(), qPrintable(childProcesses().join(QLatin1String(", "))));
     QCOMPARE(curl(*ftp, ftp->password(), QString()).exitCode, 7); // curl: could not connect
 
+    // Someone else holds the port for a moment: the restart waits for it rather than moving elsewhere.
+    QSemaphore holding;
+    std::unique_ptr<QThread> holder(QThread::create([port, &holding] {
+        QTcpServer squatter;
+        const bool listening = squatter.listen(QHostAddress::LocalHost, port);
+        holding.release();
+        if (listening)
+            QThread::msleep(700);
+    }));
+    holder->start();
+    holding.acquire();
     QCOMPARE(ftp->start(), RealFtpServer::StartResult::Started);
+    holder->wait();
     QCOMPARE(ftp->port(), port);
     QCOMPARE(curl(*ftp, ftp->password(), QString()).exitCode, 0);
     // The log spans both runs.

@@ -41,6 +41,10 @@ public:
     void stop();
     bool isRunning() const;
 
+    // Gives or takes the user's write access. True when the running server obeys from its next command on
+    // (pyftpdlib); false when it takes effect at the next start() (vsftpd reads it only when it starts).
+    virtual bool setWritable(bool writable) = 0;
+
     QString serverName() const { return m_serverName; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
@@ -63,6 +67,7 @@ protected:
     RealFtpServer(const QString& serverName, const FtpServerOptions& options);
 
     const FtpServerOptions& options() const { return m_options; }
+    void setWritableOption(bool writable) { m_options.writable = writable; }
     QString workPath(const QString& name) const { return m_work.filePath(name); }
     QString bannerToken() const { return m_bannerToken; }
     void setErrorString(const QString& text) { m_errorString = text; }
@@ -85,7 +90,11 @@ protected:
     QString standardError() const;
 
 private:
-    enum class Attempt { Ready, PortTaken, Broken };
+    enum class Attempt {
+        Ready,
+        Exited, // left before it greeted: the port was taken, or it cannot run here
+        Broken, // could not be run, or hung without a greeting
+    };
     Attempt attemptStart(quint16 port);
     bool waitUntilGreeting(quint16 port);
     bool probeGreeting(quint16 port) const;
@@ -113,6 +122,7 @@ class VsftpdServer : public RealFtpServer {
 public:
     explicit VsftpdServer(const FtpServerOptions& options = {});
     ~VsftpdServer() override;
+    bool setWritable(bool writable) override;
 
 protected:
     QString unavailableReason() const override;
@@ -132,6 +142,7 @@ class PyftpdlibServer : public RealFtpServer {
 public:
     explicit PyftpdlibServer(const FtpServerOptions& options = {});
     ~PyftpdlibServer() override;
+    bool setWritable(bool writable) override;
 
 protected:
     QString unavailableReason() const override;

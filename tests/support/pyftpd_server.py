@@ -36,6 +36,17 @@ def folder_usage(root):
     return total
 
 
+class LockableAuthorizer(DummyAuthorizer):
+    """Refuses every write while the lock file exists, so a test can take write access away mid-session."""
+
+    write_lock = None
+
+    def has_perm(self, username, perm, path=None):
+        if perm in WRITE_PERMISSIONS and self.write_lock and os.path.exists(self.write_lock):
+            return False
+        return super().has_perm(username, perm, path)
+
+
 class QuotaThrottledDTPHandler(ThrottledDTPHandler):
     """Data connection with an optional rate limit (both directions) and an optional storage quota."""
 
@@ -100,6 +111,7 @@ def parse_arguments(argv):
     parser.add_argument("--command-log", required=True, help="file the received commands are appended to")
     parser.add_argument("--banner", default="Vorlick test server ready.")
     parser.add_argument("--readonly", action="store_true", help="the user may list and read, but not write")
+    parser.add_argument("--write-lock", metavar="FILE", help="while FILE exists, the user may not write")
     parser.add_argument("--throttle", type=int, default=0, metavar="BYTES_PER_SEC",
                         help="limit each data connection to this rate in both directions")
     parser.add_argument("--quota", type=int, default=0, metavar="BYTES",
@@ -115,7 +127,8 @@ def main(argv):
     # pyftpdlib's own log would go to stderr and say nothing the command log does not.
     logging.basicConfig(level=logging.ERROR)
 
-    authorizer = DummyAuthorizer()
+    authorizer = LockableAuthorizer()
+    authorizer.write_lock = options.write_lock
     permissions = READ_PERMISSIONS if options.readonly else READ_PERMISSIONS + WRITE_PERMISSIONS
     authorizer.add_user(options.user, password, options.root, perm=permissions)
 
