@@ -110,6 +110,7 @@ private slots:
     void connectionRefusedIsReported();
     void malformedReplyDropsTheConnection();
     void multiLineGreetingIsOneReply();
+    void serviceClosingEndsTheSession_data();
     void serviceClosingEndsTheSession();
     void failedDownloadKeepsTheLocalFile();
     void disconnectIsHarmlessAndAllowsReconnecting();
@@ -645,15 +646,28 @@ void TestFtpClient::multiLineGreetingIsOneReply() {
     QCOMPARE(s.events.texts.first(), QStringLiteral("Welcome\n220-to the test\nReady"));
 }
 
+void TestFtpClient::serviceClosingEndsTheSession_data() {
+    QTest::addColumn<bool>("sayGoodbye");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("421 reply") << true << QStringList{"reply 421", "error 22009"};
+    QTest::newRow("connection closed without a word") << false << QStringList{"error 22009"};
+}
+
 void TestFtpClient::serviceClosingEndsTheSession() {
+    QFETCH(bool, sayGoodbye);
+    QFETCH(QStringList, events);
     Session s;
-    s.server.setReply("CWD", 421, QStringLiteral("Service closing"));
+    if (sayGoodbye)
+        s.server.setReply("CWD", 421, QStringLiteral("Service closing"));
+    else
+        s.server.setCloseOn("CWD");
     QVERIFY(s.login());
     s.events.clear();
     s.client.ChangeDirectory(QStringLiteral("x"));
     QVERIFY(s.waitForError());
-    QCOMPARE(s.events.events, (QStringList{"reply 421", "error 22009"}));
+    QCOMPARE(s.events.events, events);
     QVERIFY(!s.client.IsConnected());
+    QCOMPARE(s.client.Status(), int(FtpClient::NotConnected));
 }
 
 void TestFtpClient::failedDownloadKeepsTheLocalFile() {
