@@ -80,7 +80,9 @@ public:
     int RemotePort() const { return m_remotePort; }
     void setRemotePort(int port); // 1 to 65535; anything else keeps the port as it was
     int FileType() const { return m_fileType; }
-    void setFileType(int type); // 0 ASCII, 1 EBCDIC, 2 binary; anything else keeps the type as it was
+    // 0 ASCII (TYPE A, line ends turned into CR LF and back), 1 EBCDIC (TYPE E, bytes unchanged), 2 binary (TYPE I);
+    // anything else keeps the type as it was. Listings always go as TYPE A.
+    void setFileType(int type);
     int Timeout() const { return m_timeoutSeconds; }
     void setTimeout(int seconds); // below 1 means the default of 60 seconds
     int SendLen() const { return m_sendLen; }
