@@ -104,6 +104,7 @@ private slots:
     void renameSendsRntoOnlyAfterRnfrIsAccepted_data();
     void renameSendsRntoOnlyAfterRnfrIsAccepted();
     void listingIsReadOneLineAtATime();
+    void listingClosedEarlyLeavesTheSessionInStep();
     void remoteDirReadsThePwdReply();
     void passwordIsBlankedInEveryText();
     void emptyHostFailsInsideConnect();
@@ -588,6 +589,26 @@ void TestFtpClient::listingIsReadOneLineAtATime() {
     QCOMPARE(s.client.CloseFile(), 0);
     QVERIFY(s.server.transcript().contains("NLST *.txt"));
     QCOMPARE(s.client.MakeDirectory(QStringLiteral("after")), 0);
+}
+
+void TestFtpClient::listingClosedEarlyLeavesTheSessionInStep() {
+    Session s(true);
+    QByteArray listing;
+    for (int i = 0; i < 100000; ++i)
+        listing += "-rw-r--r-- 1 u g 12 Feb 2 2020 file" + QByteArray::number(i) + ".txt\r\n";
+    s.server.setListing(listing);
+    s.server.setReply("MKD", 257, QStringLiteral("\"made\" created"));
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.FileList(QString(), true), 0);
+    s.client.setRecvLen(512);
+    QVERIFY(s.client.RecvData().startsWith(QLatin1String("-rw-r--r--")));
+    QCOMPARE(s.client.CloseFile(), 0);
+    s.client.setRecvLen(512);
+    s.client.RecvData();
+    QCOMPARE(s.client.RecvLen(), 0);
+    s.events.clear();
+    QCOMPARE(s.client.MakeDirectory(QStringLiteral("made")), 0);
+    QCOMPARE(s.events.texts, QStringList{"\"made\" created"});
 }
 
 void TestFtpClient::remoteDirReadsThePwdReply() {
