@@ -7,8 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
+#include <thread>
 
 using namespace vorlick;
 
@@ -90,6 +96,10 @@ private slots:
     void abortDuringUploadConsumesItsReplies();
     void abortWithoutCompleteAnswerDropsTheConnection();
     void abortWhenNothingRunsSendsNothing();
+    void abortDropsAConfirmationNotYetDelivered();
+    void destroyingTheClientDuringAWaitingCall_data();
+    void destroyingTheClientDuringAWaitingCall();
+    void quittingEndsAWaitingCall();
     void serverClosingMidUploadIsALostConnection();
     void earlyConfirmationOfAnUploadIsNotPassedOn();
     void silentServerTimesOut_data();
@@ -345,6 +355,127 @@ void TestFtpClient::abortWhenNothingRunsSendsNothing() {
     QVERIFY(s.client.IsConnected());
     QTest::qWait(50);
     QVERIFY(!s.server.transcript().contains("ABOR"));
+}
+
+void TestFtpClient::abortDropsAConfirmationNotYetDelivered() {
+    // The upload's 226 has been read and its event posted, but not yet delivered, when the caller aborts: a reset
+    // that aborts and then moves on must not get that 226 afterwards and act on it.
+    Session s;
+    QVERIFY(s.login());
+    s.events.clear();
+    QTcpSocket* control = nullptr;
+    for (QTcpSocket* socket : s.client.findChildren<QTcpSocket*>()) {
+        if (socket->peerPort() == s.server.port())
+            control = socket;
+    }
+    QVERIFY(control);
+    int abortResult = -1;
+    connect(control, &QIODevice::readyRead, &s.client, [&] {
+        if (abortResult == -1 && s.client.Status() == FtpClient::Ready)
+            abortResult = s.client.Abort();
+    });
+    QCOMPARE(s.client.PutFile(s.localFile("up.bin", patternBytes(1000)), QStringLiteral("Vorlick.tmp")), 0);
+    QTRY_VERIFY(abortResult != -1);
+    QCOMPARE(abortResult, 0);
+    QTest::qWait(200);
+    QVERIFY2(!s.events.has("reply 226"), qPrintable(s.events.events.join(", ")));
+    QVERIFY(s.client.IsConnected());
+}
+
+void TestFtpClient::destroyingTheClientDuringAWaitingCall_data() {
+    QTest::addColumn<QString>("call");
+    QTest::newRow("connect") << "connect";
+    QTest::newRow("command") << "command";
+    QTest::newRow("directory read") << "directory read";
+    QTest::newRow("upload") << "upload";
+    QTest::newRow("abort") << "abort";
+}
+
+void TestFtpClient::destroyingTheClientDuringAWaitingCall() {
+    // The client lives in memory of the test's own, which is overwritten once it is destroyed: a call that goes on
+    // using the object after its wait then reads rubbish (and crashes) or leaves its mark in that memory.
+    QFETCH(QString, call);
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    struct Arena {
+        alignas(FtpClient) unsigned char bytes[sizeof(FtpClient)];
+    };
+    const auto arena = std::make_unique<Arena>();
+    FtpClient* client = new (arena->bytes) FtpClient;
+    client->setHostName(QStringLiteral("127.0.0.1"));
+    client->setRemotePort(server.port());
+    client->setUserName(QStringLiteral("tester"));
+    client->setPassword(UserPassword);
+    client->setTimeout(5);
+    client->setBlocking(true);
+    if (call == "connect") {
+        server.setSilent("GREETING");
+    } else {
+        QCOMPARE(client->Connect(), 0);
+        server.setSilent("CWD");
+        server.setSilent("PWD");
+        server.setSilent("ABOR");
+        server.setHoldDataAfter(32 * 1024);
+    }
+    const QString local = QDir(QDir::tempPath()).filePath(QStringLiteral("vorlick-destroy-%1.bin").arg(server.port()));
+    {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(patternBytes(4 * 1024 * 1024));
+    }
+    if (call == "abort") {
+        client->setBlocking(false);
+        bool started = false;
+        connect(&server, &ScriptedFtpServer::dataReceived, &server, [&] { started = true; });
+        QCOMPARE(client->PutFile(local, QStringLiteral("big.bin")), 0);
+        QTRY_VERIFY(started);
+    }
+
+    bool destroyed = false;
+    QTimer::singleShot(300, &server, [&] {
+        client->~FtpClient();
+        std::memset(arena->bytes, 0xA5, sizeof arena->bytes);
+        destroyed = true;
+    });
+    int result = 0;
+    if (call == "connect")
+        result = client->Connect();
+    else if (call == "command")
+        result = client->ChangeDirectory(QStringLiteral("x"));
+    else if (call == "directory read")
+        result = client->RemoteDir().isEmpty() ? -1 : 0;
+    else if (call == "upload")
+        result = client->PutFile(local, QStringLiteral("big.bin"));
+    else if (call == "abort")
+        result = client->Abort();
+    QFile::remove(local);
+    QVERIFY(destroyed);
+    QVERIFY(result != 0);
+    QVERIFY(std::all_of(std::begin(arena->bytes), std::end(arena->bytes), [](unsigned char b) { return b == 0xA5; }));
+}
+
+void TestFtpClient::quittingEndsAWaitingCall() {
+    // An application told to quit ends every event loop and lets no new one run: a waiting call must give up then
+    // rather than spin on loops that return at once. The watchdog turns such a spin into a failure.
+    Session s(true);
+    s.client.setTimeout(60);
+    QCOMPARE(s.client.Connect(), 0);
+    s.server.setSilent("CWD");
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&finished] {
+        for (int i = 0; i < 300 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished)
+            qFatal("a waiting call kept running after the application was told to quit");
+    });
+    int result = -1;
+    QTimer::singleShot(0, &s.client, [&] { result = s.client.ChangeDirectory(QStringLiteral("x")); });
+    QTimer::singleShot(300, &s.client, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    finished = true;
+    watchdog.join();
+    QCOMPARE(result, int(FtpError::Aborted));
+    QVERIFY(!s.client.IsConnected());
 }
 
 void TestFtpClient::serverClosingMidUploadIsALostConnection() {

@@ -192,7 +192,8 @@ int FtpClient::Connect() {
             lookedUp(info.addresses(), info.error() == QHostInfo::NoError);
         });
         // The caller learns of an unknown host when Connect returns, so the lookup is waited for here.
-        waitUntil([this, outcome] { return outcome->done || m_step != Step::Resolve; });
+        if (!waitUntil([this, outcome] { return outcome->done || m_step != Step::Resolve; }))
+            return int(FtpError::Aborted);
     }
     if (outcome->done) {
         deliverPosted();
@@ -200,7 +201,8 @@ int FtpClient::Connect() {
     }
     if (!m_blocking)
         return 0;
-    waitUntil([outcome] { return outcome->done; });
+    if (!waitUntil([outcome] { return outcome->done; }))
+        return int(FtpError::Aborted);
     deliverPosted();
     return outcome->result;
 }
@@ -229,6 +231,9 @@ int FtpClient::Disconnect() {
 }
 
 int FtpClient::Abort() {
+    // Replies posted and not yet delivered belong to the operation being ended, or to one the caller leaves behind
+    // by aborting: a 226 among them must not reach a handler once the caller has moved on.
+    m_pending.removeIf([](const PendingEvent& event) { return event.kind == PendingEvent::ReplyEvent; });
     if (m_status == NotConnected || (!m_op && !m_aborting))
         return 0;
     if (m_aborting)
@@ -239,7 +244,8 @@ int FtpClient::Abort() {
         return 0;
     }
     beginAbort(FtpError::Aborted);
-    waitUntil([this] { return !m_aborting; });
+    if (!waitUntil([this] { return !m_aborting; }))
+        return int(FtpError::AbortFailed);
     return m_abortOk ? 0 : int(FtpError::AbortFailed);
 }
 
@@ -249,7 +255,10 @@ QString FtpClient::RemoteDir() {
     m_pwdResult.clear();
     const bool blocking = m_blocking;
     m_blocking = true;
+    QPointer<FtpClient> alive(this);
     const int result = startCommand(Step::Command, "PWD", QString());
+    if (!alive)
+        return QString();
     m_blocking = blocking;
     return result == 0 ? m_pwdResult : QString();
 }
@@ -291,7 +300,8 @@ int FtpClient::FileList(const QString& mask, bool longListing) {
 
 QString FtpClient::RecvData() {
     const qsizetype limit = m_recvLen > 0 ? m_recvLen : DefaultBlockBytes;
-    waitUntil([this, limit] { return !m_listingActive || m_listing.contains('\n') || m_listing.size() >= limit; });
+    if (!waitUntil([this, limit] { return !m_listingActive || m_listing.contains('\n') || m_listing.size() >= limit; }))
+        return QString();
     qsizetype take = std::min(limit, m_listing.size());
     const qsizetype lineEnd = m_listing.indexOf('\n');
     if (lineEnd >= 0 && lineEnd < take)
@@ -306,12 +316,15 @@ int FtpClient::CloseFile() {
     int result = 0;
     if (m_listingActive && m_op) {
         const std::shared_ptr<Operation::Outcome> outcome = m_op->outcome;
+        QPointer<FtpClient> alive(this);
         if (m_op->dataDone) {
             waitUntil([outcome] { return outcome->done; });
-            result = outcome->result;
+            result = outcome->done ? outcome->result : int(FtpError::Aborted);
         } else {
             result = Abort();
         }
+        if (!alive)
+            return result;
     }
     m_listing.clear();
     m_listingActive = false;
@@ -377,7 +390,8 @@ int FtpClient::finishCall(int started) {
         return 0;
     const std::shared_ptr<Operation::Outcome> outcome = m_op->outcome;
     const bool listing = m_op->transfer == Transfer::Listing || m_op->transfer == Transfer::NameListing;
-    waitUntil([outcome, listing] { return outcome->done || (listing && outcome->started); });
+    if (!waitUntil([outcome, listing] { return outcome->done || (listing && outcome->started); }))
+        return int(FtpError::Aborted);
     deliverPosted();
     return outcome->done ? outcome->result : 0;
 }
@@ -1060,15 +1074,23 @@ void FtpClient::deliverPosted() {
         emitEvent(m_pending.takeFirst());
 }
 
-void FtpClient::waitUntil(const std::function<bool()>& done) {
+// False when the client was destroyed during the wait: the caller must not touch it then.
+bool FtpClient::waitUntil(const std::function<bool()>& done) {
     QPointer<FtpClient> alive(this);
     while (alive && !done()) {
         QEventLoop loop;
         m_waiters.append(&loop);
-        loop.exec();
-        if (alive)
-            m_waiters.removeOne(&loop);
+        const int exitCode = loop.exec();
+        if (!alive)
+            break;
+        m_waiters.removeOne(&loop);
+        if (exitCode == -1 && !done()) {
+            // The application is quitting: no event loop runs any more, so nothing the wait is for can happen.
+            failOperationAndDrop(FtpError::Aborted, QString());
+            break;
+        }
     }
+    return !alive.isNull();
 }
 
 void FtpClient::wakeWaiters() {

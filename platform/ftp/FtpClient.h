@@ -205,7 +205,7 @@ private:
     void emitNextPosted();
     void emitEvent(const PendingEvent& event);
     void deliverPosted();
-    void waitUntil(const std::function<bool()>& done);
+    bool waitUntil(const std::function<bool()>& done);
     void wakeWaiters();
     QString scrub(QString text) const;
 
