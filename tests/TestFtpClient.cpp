@@ -102,6 +102,7 @@ private slots:
     void quittingEndsAWaitingCall();
     void serverClosingMidUploadIsALostConnection();
     void earlyConfirmationOfAnUploadIsNotPassedOn();
+    void localReadErrorDuringUploadIsNoSuccess();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
     void lineBreaksAreRefusedBeforeAnythingIsSent_data();
@@ -497,6 +498,28 @@ void TestFtpClient::earlyConfirmationOfAnUploadIsNotPassedOn() {
     QVERIFY(s.waitForError());
     QCOMPARE(s.events.errorCodes(), QList<int>{int(FtpError::UploadIncomplete)});
     QVERIFY(!s.events.has("reply 226"));
+}
+
+void TestFtpClient::localReadErrorDuringUploadIsNoSuccess() {
+    // The process's own memory file opens as a regular file, and reading it from the start fails: a read error
+    // that only shows once the transfer runs.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    QFile probe(unreadable);
+    char byte = 0;
+    if (!QFileInfo(unreadable).isFile() || !probe.open(QIODevice::ReadOnly) || probe.read(&byte, 1) >= 0)
+        QSKIP("no file here whose reads fail after it opened");
+    probe.close();
+    Session s;
+    QVERIFY(s.login());
+    s.events.clear();
+    QCOMPARE(s.client.PutFile(unreadable, QStringLiteral("Vorlick.tmp")), 0);
+    QVERIFY(s.waitForError());
+    QTest::qWait(200);
+    QCOMPARE(s.events.errorCodes(), QList<int>{int(FtpError::LocalFileUnreadable)});
+    QVERIFY2(!s.events.has("reply 226"), qPrintable(s.events.events.join(", ")));
+    QVERIFY(s.server.transcript().contains("ABOR"));
+    QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+    QVERIFY(s.server.commandsBeforeFinalReply().isEmpty());
 }
 
 void TestFtpClient::silentServerTimesOut_data() {

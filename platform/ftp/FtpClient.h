@@ -37,8 +37,10 @@ namespace vorlick {
 // Abort, RemoteDir, RecvData and CloseFile wait for their answer in either way of calling, since they return it.
 //
 // Every wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the connection and is
-// reported as FtpError::TimedOut. At most one command is on the wire at a time. Arguments with CR or LF are
-// refused before anything is sent. The password never appears in any text the component hands out.
+// reported as FtpError::TimedOut. A wait also ends when the client is destroyed or the application quits during it:
+// the call returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one
+// command is on the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never
+// appears in any text the component hands out.
 class FtpClient : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString HostName READ HostName WRITE setHostName)
@@ -103,7 +105,8 @@ public:
     int Disconnect();
     // Ends the running operation: a transfer's data connection is closed, ABOR sent and the server's replies to
     // the transfer and to ABOR are consumed without events. Returns 0 on success and when nothing runs; on a
-    // failure the connection is dropped and FtpError::AbortFailed returned.
+    // failure the connection is dropped and FtpError::AbortFailed returned. Replies posted before the call and not
+    // yet delivered are dropped, in every case: none of them reaches a handler once Abort has returned.
     int Abort();
 
     // Read: the server's current directory (PWD); empty when it cannot be had. Set: CWD to it.
