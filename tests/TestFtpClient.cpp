@@ -96,6 +96,7 @@ private slots:
     void abortDuringUploadConsumesItsReplies();
     void abortWithoutCompleteAnswerDropsTheConnection();
     void abortWhenNothingRunsSendsNothing();
+    void abortDropsAConfirmationNotYetDelivered_data();
     void abortDropsAConfirmationNotYetDelivered();
     void destroyingTheClientDuringAWaitingCall_data();
     void destroyingTheClientDuringAWaitingCall();
@@ -358,10 +359,18 @@ void TestFtpClient::abortWhenNothingRunsSendsNothing() {
     QVERIFY(!s.server.transcript().contains("ABOR"));
 }
 
+void TestFtpClient::abortDropsAConfirmationNotYetDelivered_data() {
+    QTest::addColumn<bool>("read");
+    QTest::newRow("226 read, its event not yet delivered") << true;
+    QTest::newRow("226 arrived, not yet read") << false;
+}
+
 void TestFtpClient::abortDropsAConfirmationNotYetDelivered() {
-    // The upload's 226 has been read and its event posted, but not yet delivered, when the caller aborts: a reset
-    // that aborts and then moves on must not get that 226 afterwards and act on it.
+    // The upload's 226 is already here when the caller aborts: a reset that aborts and then moves on must not get
+    // that 226 afterwards and act on it, and the session must stay in step for the next command.
+    QFETCH(bool, read);
     Session s;
+    s.server.setReply("DELE", 250, QStringLiteral("DELE done"));
     QVERIFY(s.login());
     s.events.clear();
     QTcpSocket* control = nullptr;
@@ -371,16 +380,34 @@ void TestFtpClient::abortDropsAConfirmationNotYetDelivered() {
     }
     QVERIFY(control);
     int abortResult = -1;
-    connect(control, &QIODevice::readyRead, &s.client, [&] {
-        if (abortResult == -1 && s.client.Status() == FtpClient::Ready)
-            abortResult = s.client.Abort();
-    });
+    if (read) {
+        connect(control, &QIODevice::readyRead, &s.client, [&] {
+            if (abortResult == -1 && s.client.Status() == FtpClient::Ready)
+                abortResult = s.client.Abort();
+        });
+    } else {
+        // The client hears nothing of its control connection from the moment the server has the data.
+        connect(&s.server, &ScriptedFtpServer::dataReceived, control, [control] { control->blockSignals(true); });
+    }
     QCOMPARE(s.client.PutFile(s.localFile("up.bin", patternBytes(1000)), QStringLiteral("Vorlick.tmp")), 0);
+    if (!read) {
+        QTRY_VERIFY(s.server.hasFile("Vorlick.tmp"));
+        QTRY_VERIFY(control->bytesAvailable() > 0);
+        QVERIFY(s.events.replyCodes().contains(150));
+        QCOMPARE(s.client.Status(), int(FtpClient::Transferring)); // the 226 is still unread
+        control->blockSignals(false);
+        abortResult = s.client.Abort();
+    }
     QTRY_VERIFY(abortResult != -1);
     QCOMPARE(abortResult, 0);
     QTest::qWait(200);
     QVERIFY2(!s.events.has("reply 226"), qPrintable(s.events.events.join(", ")));
     QVERIFY(s.client.IsConnected());
+
+    s.events.clear();
+    QCOMPARE(s.client.DeleteFile(QStringLiteral("Vorlick.tmp")), 0);
+    QTRY_VERIFY(!s.events.events.isEmpty());
+    QCOMPARE(s.events.texts, QStringList{"DELE done"});
 }
 
 void TestFtpClient::destroyingTheClientDuringAWaitingCall_data() {
