@@ -52,6 +52,9 @@ else
     hash="$(/usr/bin/python3 -W ignore -c 'import crypt, sys; print(crypt.crypt(sys.argv[1], crypt.mksalt(crypt.METHOD_SHA512)))' "$password")"
 fi
 (umask 077 && printf '%s:%s\n' "$user" "$hash" >"$work/passwd")
+# Both uploaders read the password from a file, so that it never shows in a process list.
+(umask 077 && printf '%s\n' "$password" >"$work/password")
+(umask 077 && printf 'machine 127.0.0.1 login %s password %s\n' "$user" "$password" >"$work/netrc")
 cat >"/etc/pam.d/$pam_service" <<EOF
 # Vorlick upload benchmark; removed when the benchmark ends
 auth required pam_pwdfile.so nodelay pwdfile=$work/passwd
@@ -126,10 +129,10 @@ timed_upload() {
     rm -f "$work/root/$remote"
     start="$(now_ns)"
     if [ "$tool" = ours ]; then
-        /usr/bin/time -v -o "$work/time.txt" "$uploader" 127.0.0.1 "$port" "$user" "$password" "$file" "$remote" \
+        /usr/bin/time -v -o "$work/time.txt" "$uploader" 127.0.0.1 "$port" "$user" "$work/password" "$file" "$remote" \
             >"$work/tool.out" 2>&1 || fail "our uploader failed: $(cat "$work/tool.out")"
     else
-        /usr/bin/time -v -o "$work/time.txt" curl -sS -T "$file" --user "$user:$password" \
+        /usr/bin/time -v -o "$work/time.txt" curl -sS -T "$file" --netrc-file "$work/netrc" \
             "ftp://127.0.0.1:$port/$remote" >"$work/tool.out" 2>&1 || fail "curl failed: $(cat "$work/tool.out")"
     fi
     end="$(now_ns)"
