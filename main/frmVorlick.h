@@ -170,6 +170,7 @@ private:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     frmVorlick();
@@ -177,6 +178,8 @@ private:
     void createFrameControls();
     void createMenus();
     void setFocusOrder();
+    void setHelpNumbers();
+    int menuBarHeight() const;
     void noteWindowActivated(QWidget* window);
     bool filterIntervalKey(QKeyEvent* event);
 
