@@ -100,15 +100,18 @@ private slots:
     void epsvRefusalFallsBackToPasvAtThePeerAddress();
     void missingDataConnectionIsAnError();
     void missingLocalFileSendsNothing();
+    void serverGoingAwayWhileIdleClearsConnected();
     void renameSendsRntoOnlyAfterRnfrIsAccepted_data();
     void renameSendsRntoOnlyAfterRnfrIsAccepted();
     void listingIsReadOneLineAtATime();
+    void listingClosedEarlyLeavesTheSessionInStep();
     void remoteDirReadsThePwdReply();
     void passwordIsBlankedInEveryText();
     void emptyHostFailsInsideConnect();
     void connectionRefusedIsReported();
     void malformedReplyDropsTheConnection();
     void multiLineGreetingIsOneReply();
+    void serviceClosingEndsTheSession_data();
     void serviceClosingEndsTheSession();
     void failedDownloadKeepsTheLocalFile();
     void disconnectIsHarmlessAndAllowsReconnecting();
@@ -517,9 +520,22 @@ void TestFtpClient::missingLocalFileSendsNothing() {
     const QStringList before = s.server.transcript();
     QCOMPARE(s.client.PutFile(s.dir.filePath("none"), QStringLiteral("none")), int(FtpError::LocalFileUnreadable));
     QCOMPARE(s.client.PutFile(s.dir.path(), QStringLiteral("folder")), int(FtpError::LocalFileUnreadable));
-    QCOMPARE(s.events.errorCodes(), (QList<int>{22036, 22036}));
+    QCOMPARE(s.client.GetFile(QStringLiteral("r"), s.dir.filePath("no-such-folder/r")),
+             int(FtpError::LocalFileNotWritable));
+    QCOMPARE(s.events.errorCodes(), (QList<int>{22036, 22036, 22016}));
     QCOMPARE(s.server.transcript(), before);
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::serverGoingAwayWhileIdleClearsConnected() {
+    Session s;
+    QVERIFY(s.login());
+    s.events.clear();
+    s.server.dropClient();
+    QVERIFY(s.waitForError());
+    QCOMPARE(s.events.events, QStringList{"error 22009"});
+    QVERIFY(!s.client.IsConnected());
+    QCOMPARE(s.client.DeleteFile(QStringLiteral("x")), int(FtpError::NotConnected));
 }
 
 void TestFtpClient::renameSendsRntoOnlyAfterRnfrIsAccepted_data() {
@@ -573,6 +589,26 @@ void TestFtpClient::listingIsReadOneLineAtATime() {
     QCOMPARE(s.client.CloseFile(), 0);
     QVERIFY(s.server.transcript().contains("NLST *.txt"));
     QCOMPARE(s.client.MakeDirectory(QStringLiteral("after")), 0);
+}
+
+void TestFtpClient::listingClosedEarlyLeavesTheSessionInStep() {
+    Session s(true);
+    QByteArray listing;
+    for (int i = 0; i < 100000; ++i)
+        listing += "-rw-r--r-- 1 u g 12 Feb 2 2020 file" + QByteArray::number(i) + ".txt\r\n";
+    s.server.setListing(listing);
+    s.server.setReply("MKD", 257, QStringLiteral("\"made\" created"));
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.FileList(QString(), true), 0);
+    s.client.setRecvLen(512);
+    QVERIFY(s.client.RecvData().startsWith(QLatin1String("-rw-r--r--")));
+    QCOMPARE(s.client.CloseFile(), 0);
+    s.client.setRecvLen(512);
+    s.client.RecvData();
+    QCOMPARE(s.client.RecvLen(), 0);
+    s.events.clear();
+    QCOMPARE(s.client.MakeDirectory(QStringLiteral("made")), 0);
+    QCOMPARE(s.events.texts, QStringList{"\"made\" created"});
 }
 
 void TestFtpClient::remoteDirReadsThePwdReply() {
@@ -631,15 +667,28 @@ void TestFtpClient::multiLineGreetingIsOneReply() {
     QCOMPARE(s.events.texts.first(), QStringLiteral("Welcome\n220-to the test\nReady"));
 }
 
+void TestFtpClient::serviceClosingEndsTheSession_data() {
+    QTest::addColumn<bool>("sayGoodbye");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("421 reply") << true << QStringList{"reply 421", "error 22009"};
+    QTest::newRow("connection closed without a word") << false << QStringList{"error 22009"};
+}
+
 void TestFtpClient::serviceClosingEndsTheSession() {
+    QFETCH(bool, sayGoodbye);
+    QFETCH(QStringList, events);
     Session s;
-    s.server.setReply("CWD", 421, QStringLiteral("Service closing"));
+    if (sayGoodbye)
+        s.server.setReply("CWD", 421, QStringLiteral("Service closing"));
+    else
+        s.server.setCloseOn("CWD");
     QVERIFY(s.login());
     s.events.clear();
     s.client.ChangeDirectory(QStringLiteral("x"));
     QVERIFY(s.waitForError());
-    QCOMPARE(s.events.events, (QStringList{"reply 421", "error 22009"}));
+    QCOMPARE(s.events.events, events);
     QVERIFY(!s.client.IsConnected());
+    QCOMPARE(s.client.Status(), int(FtpClient::NotConnected));
 }
 
 void TestFtpClient::failedDownloadKeepsTheLocalFile() {

@@ -6,6 +6,7 @@
 #include "app/core/Settings.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
+#include "windows/Splash.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/ThreeDLabel.h"
 #include "platform/ftp/FtpClient.h"
@@ -96,6 +97,7 @@ private slots:
     void showingIsActivationWithoutThePlatformsFocus();
 
     void mainUsesTheSettingsFileBesideTheProgram();
+    void mainShowsTheSplashFirst();
 
 private:
     void writeSettings(const QByteArray& text);
@@ -677,11 +679,32 @@ void TestMainWindow::showingIsActivationWithoutThePlatformsFocus() {
 }
 
 void TestMainWindow::mainUsesTheSettingsFileBesideTheProgram() {
+    const QString besideProgram =
+        JoinPath(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath(), QStringLiteral("vorlick.ini"));
+    QFile::remove(besideProgram);
+    {
+        QFile file(besideProgram);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\nShow_splash=False\nHost=beside.example.test\n");
+    }
     Main();
-    QCOMPARE(SettingsPath, JoinPath(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath(),
-                                    QStringLiteral("vorlick.ini")));
+    QFile::remove(besideProgram);
+    QCOMPARE(SettingsPath, besideProgram);
     QVERIFY(frmVorlick::HasDefault());
     QVERIFY(frmVorlick::Default()->isVisible());
+    QCOMPARE(frmVorlick::Default()->txtHostName->text(), QStringLiteral("beside.example.test"));
+    QVERIFY(!Splash::HasDefaultInstance());
+}
+
+void TestMainWindow::mainShowsTheSplashFirst() {
+    // No settings file: the splash is shown, and the main window only once the splash has ended.
+    QFile::remove(JoinPath(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath(), "vorlick.ini"));
+    Main();
+    QVERIFY(Splash::HasDefaultInstance());
+    QVERIFY(!frmVorlick::Default()->isVisible());
+    Splash::DefaultInstance()->close();
+    QTRY_VERIFY(frmVorlick::Default()->isVisible());
+    QVERIFY(!Splash::HasDefaultInstance());
 }
 
 QTEST_MAIN(TestMainWindow)

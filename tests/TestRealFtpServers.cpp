@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -286,7 +289,19 @@ void TestRealFtpServers::comesBackOnTheSamePortAfterStop() {
     QVERIFY2(childProcesses().isEmpty(), qPrintable(childProcesses().join(QLatin1String(", "))));
     QCOMPARE(curl(*ftp, ftp->password(), QString()).exitCode, 7); // curl: could not connect
 
+    // Someone else holds the port for a moment: the restart waits for it rather than moving elsewhere.
+    QSemaphore holding;
+    std::unique_ptr<QThread> holder(QThread::create([port, &holding] {
+        QTcpServer squatter;
+        const bool listening = squatter.listen(QHostAddress::LocalHost, port);
+        holding.release();
+        if (listening)
+            QThread::msleep(700);
+    }));
+    holder->start();
+    holding.acquire();
     QCOMPARE(ftp->start(), RealFtpServer::StartResult::Started);
+    holder->wait();
     QCOMPARE(ftp->port(), port);
     QCOMPARE(curl(*ftp, ftp->password(), QString()).exitCode, 0);
     // The log spans both runs.

@@ -6,6 +6,7 @@
 #include "app/core/Scrambler.h"
 #include "app/core/Settings.h"
 #include "main/frmVorlick.h"
+#include "windows/Splash.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,9 +36,9 @@ QString TrueOrFalse(bool checked) {
 void Main() {
     SettingsPath = JoinPath(ProgramFolder(), QStringLiteral("vorlick.ini"));
     LoadSettings();
-    // The splash window, when mnuSplash is checked, shows in this place instead and brings up the main window
-    // when its animation ends.
-    frmVorlick::Default()->show();
+    // The splash brings up the main window itself when its animation ends or it is closed early.
+    Splash::ShowMainWindow = [] { frmVorlick::Default()->show(); };
+    Splash::ShowAtStartup(frmVorlick::Default()->mnuSplash->isChecked());
 }
 
 void LoadSettings() {

@@ -29,10 +29,12 @@ namespace vorlick {
 // - waiting (Blocking true, the default): each call returns when its command is done, with 0 or the error code,
 //   while the event loop goes on running; the events of the command are delivered before the call returns.
 //
-// Events are always posted through the event queue and emitted from there, never from inside a caller's call,
-// except that a Connect that fails before anything is sent (unknown host, bad argument, busy) delivers its error
-// inside the call. A refusal that yields a reply and an error posts both, reply first, before either is emitted.
-// Abort, RemoteDir and RecvData wait for their answer in either way of calling, since they return it.
+// Events are posted through the event queue and emitted from there, one at a time and in order, never from inside
+// the call that caused them; the exceptions are a Connect that fails before anything is sent (unknown host, bad
+// argument, busy), which emits its error inside the call, and waiting calls, which emit their events before they
+// return. A refusal that yields a reply and an error posts both, reply first, so that a reply handler that pumps
+// gets the error inside its pump; Connected is only emitted once the handler of the 230 before it has returned.
+// Abort, RemoteDir, RecvData and CloseFile wait for their answer in either way of calling, since they return it.
 //
 // Every wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the connection and is
 // reported as FtpError::TimedOut. At most one command is on the wire at a time. Arguments with CR or LF are
@@ -78,7 +80,9 @@ public:
     int RemotePort() const { return m_remotePort; }
     void setRemotePort(int port); // 1 to 65535; anything else keeps the port as it was
     int FileType() const { return m_fileType; }
-    void setFileType(int type); // 0 ASCII, 1 EBCDIC, 2 binary; anything else keeps the type as it was
+    // 0 ASCII (TYPE A, line ends turned into CR LF and back), 1 EBCDIC (TYPE E, bytes unchanged), 2 binary (TYPE I);
+    // anything else keeps the type as it was. Listings always go as TYPE A.
+    void setFileType(int type);
     int Timeout() const { return m_timeoutSeconds; }
     void setTimeout(int seconds); // below 1 means the default of 60 seconds
     int SendLen() const { return m_sendLen; }
@@ -95,7 +99,7 @@ public:
     // Resolves the host, connects, logs in with USER/PASS. Connected follows the 230 reply.
     int Connect();
     // Sends QUIT when the session is idle and closes the connection at once; a running command or transfer is
-    // dropped. Returns 0, also when no connection is open.
+    // dropped (an unfinished upload's data connection is reset). Returns 0, also when no connection is open.
     int Disconnect();
     // Ends the running operation: a transfer's data connection is closed, ABOR sent and the server's replies to
     // the transfer and to ABOR are consumed without events. Returns 0 on success and when nothing runs; on a

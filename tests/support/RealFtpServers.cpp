@@ -29,6 +29,8 @@ constexpr int GreetingTimeoutMs = 15000;
 constexpr int ReapTimeoutMs = 5000;
 const QString PamServicePrefix = QStringLiteral("vorlick-test-");
 const QString PamFolder = QStringLiteral("/etc/pam.d");
+const QString RootFolderPrefix = QStringLiteral("/vorlick-ftp-root-");
+const QString WorkFolderPrefix = QStringLiteral("/vorlick-ftp-work-");
 
 QString randomText(int length, const char* alphabet) {
     const int size = int(qstrlen(alphabet));
@@ -72,7 +74,6 @@ void adoptOrphanedServerProcesses() {
 
 struct ProcessInfo {
     pid_t parent = 0;
-    char state = '?';
     QByteArray name; // as the kernel keeps it, at most 15 characters
 };
 
@@ -87,7 +88,7 @@ ProcessInfo processInfo(pid_t pid) {
     const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
     if (nameStart < 0 || nameEnd < nameStart || fields.size() < 2 || fields.at(0).isEmpty())
         return {};
-    return {pid_t(fields.at(1).toInt()), fields.at(0).at(0), line.mid(nameStart + 1, nameEnd - nameStart - 1)};
+    return {pid_t(fields.at(1).toInt()), line.mid(nameStart + 1, nameEnd - nameStart - 1)};
 }
 
 QList<pid_t> runningProcesses() {
@@ -158,8 +159,8 @@ void reapProcesses(QList<pid_t> processes) {
 
 RealFtpServer::RealFtpServer(const QString& serverName, const FtpServerOptions& options)
     : m_serverName(serverName), m_options(options),
-      m_root(QDir::tempPath() + QStringLiteral("/vorlick-ftp-root-XXXXXX")),
-      m_work(QDir::tempPath() + QStringLiteral("/vorlick-ftp-work-XXXXXX")),
+      m_root(QDir::tempPath() + RootFolderPrefix + QStringLiteral("XXXXXX")),
+      m_work(QDir::tempPath() + WorkFolderPrefix + QStringLiteral("XXXXXX")),
       m_userName(options.userName.isEmpty() ? QStringLiteral("vorlick") : options.userName),
       m_password(options.password.isEmpty()
                      ? randomText(16, "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789")
@@ -205,7 +206,7 @@ RealFtpServer::StartResult RealFtpServer::start() {
             return StartResult::Started;
         case Attempt::Broken:
             return StartResult::Failed;
-        case Attempt::PortTaken:
+        case Attempt::Exited:
             // A restart must get its old port back (the client under test knows only that one): whoever holds
             // it may let go. A first start simply tries another port.
             if (m_port != 0)
@@ -213,7 +214,7 @@ RealFtpServer::StartResult RealFtpServer::start() {
             break;
         }
     }
-    m_errorString = QStringLiteral("no free port after %1 attempts: %2").arg(StartAttempts).arg(m_errorString);
+    m_errorString = QStringLiteral("gave up after %1 attempts; the last: %2").arg(StartAttempts).arg(m_errorString);
     return StartResult::Failed;
 }
 
@@ -245,16 +246,17 @@ RealFtpServer::Attempt RealFtpServer::attemptStart(quint16 port) {
         return Attempt::Ready;
 
     const bool exited = m_process->state() == QProcess::NotRunning;
-    const QString output = standardOutput() + standardError();
-    const bool portTaken = exited && (output.contains(QLatin1String("could not bind")) ||
-                                      output.contains(QLatin1String("Address already in use")));
+    const QString output = (standardOutput() + standardError()).trimmed();
     stop();
-    if (portTaken) {
-        m_errorString = QStringLiteral("port %1 is taken").arg(port);
-        return Attempt::PortTaken;
+    if (exited) {
+        // Most likely someone else took the port (vsftpd leaves without a word then); a setup it cannot run
+        // looks the same, and shows in the output once the attempts are used up.
+        m_errorString = QStringLiteral("%1 left before greeting on port %2 (port taken?): %3")
+                            .arg(m_serverName)
+                            .arg(port)
+                            .arg(output.isEmpty() ? QStringLiteral("no output") : output);
+        return Attempt::Exited;
     }
-    if (m_errorString.isEmpty())
-        m_errorString = QStringLiteral("%1 stopped: %2").arg(m_serverName, output.trimmed());
     return Attempt::Broken;
 }
 
@@ -397,16 +399,29 @@ QString VsftpdServer::unavailableReason() const {
 }
 
 void VsftpdServer::removeAbandonedPamServices() const {
-    // A test that crashed left its service behind; its password file went with its temporary folder, which is
-    // how it is told from the service of a test that still runs.
+    // A test that was killed left its service behind, and its temporary folders. Its service names the test
+    // process, which is how it is told from the service of a test that still runs.
+    static const QRegularExpression owner(QStringLiteral("^# owner (\\d+)$"), QRegularExpression::MultilineOption);
+    static const QRegularExpression folder(QStringLiteral("^# folder (\\S+)$"), QRegularExpression::MultilineOption);
     static const QRegularExpression passwordFile(QStringLiteral("pwdfile=(\\S+)"));
     const QStringList services =
         QDir(PamFolder).entryList({PamServicePrefix + QLatin1Char('*')}, QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& service : services) {
         const QString path = PamFolder + QLatin1Char('/') + service;
-        const QRegularExpressionMatch match = passwordFile.match(readText(path));
-        if (!match.hasMatch() || !QFileInfo::exists(match.captured(1)))
-            QFile::remove(path);
+        const QString text = readText(path);
+        const QRegularExpressionMatch ownerMatch = owner.match(text);
+        const QRegularExpressionMatch passwordMatch = passwordFile.match(text);
+        const bool ownerAlive =
+            ownerMatch.hasMatch() && QFileInfo::exists(QStringLiteral("/proc/") + ownerMatch.captured(1));
+        if (ownerAlive && passwordMatch.hasMatch() && QFileInfo::exists(passwordMatch.captured(1)))
+            continue;
+        QFile::remove(path);
+        for (auto it = folder.globalMatch(text); it.hasNext();) {
+            const QString abandoned = it.next().captured(1);
+            if (abandoned.startsWith(QDir::tempPath() + RootFolderPrefix) ||
+                abandoned.startsWith(QDir::tempPath() + WorkFolderPrefix))
+                QDir(abandoned).removeRecursively();
+        }
     }
 }
 
@@ -426,9 +441,12 @@ bool VsftpdServer::prepare() {
         return false;
     }
 
-    // The password file must exist before the service that names it (see removeAbandonedPamServices).
     const QString service = PamServicePrefix + bannerToken();
     const QByteArray pamService = "# Vorlick test server; removed when the test ends\n"
+                                  "# owner " +
+                                  QByteArray::number(qint64(::getpid())) + "\n# folder " + rootPath().toUtf8() +
+                                  "\n# folder " + workPath(QString()).toUtf8() +
+                                  "\n"
                                   "auth required pam_pwdfile.so nodelay pwdfile=" +
                                   passwordPath.toUtf8() +
                                   "\n"

@@ -90,7 +90,11 @@ protected:
     QString standardError() const;
 
 private:
-    enum class Attempt { Ready, PortTaken, Broken };
+    enum class Attempt {
+        Ready,
+        Exited, // left before it greeted: the port was taken, or it cannot run here
+        Broken, // could not be run, or hung without a greeting
+    };
     Attempt attemptStart(quint16 port);
     bool waitUntilGreeting(quint16 port);
     bool probeGreeting(quint16 port) const;

@@ -96,6 +96,12 @@ void ScriptedFtpServer::setListing(const QByteArray& listing) {
     m_listing = listing;
 }
 
+void ScriptedFtpServer::dropClient() {
+    closeData();
+    if (m_control)
+        m_control->abort();
+}
+
 void ScriptedFtpServer::acceptControl() {
     QTcpSocket* socket = m_server->nextPendingConnection();
     if (m_control)

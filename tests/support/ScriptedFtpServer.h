@@ -41,6 +41,8 @@ public:
     void setPassword(const QString& password);         // PASS with anything else gets 530; default: any
     void setFile(const QString& name, const QByteArray& content);
     void setListing(const QByteArray& listing);
+    // Closes the client's connections now, as a server that goes away between commands.
+    void dropClient();
 
     QStringList transcript() const { return m_transcript; }
     QStringList commandsBeforeFinalReply() const { return m_early; }

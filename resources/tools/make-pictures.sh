@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Regenerates the pictures of the splash, About and hidden windows and the start-up sound; commit the results.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake -S . -B build >/dev/null
+cmake --build build -j8 --target vorlick_draw_pictures
+build/resources/tools/vorlick_draw_pictures resources/windows
+/usr/bin/python3 resources/tools/make_vor_wav.py resources/beside/Vor.wav
