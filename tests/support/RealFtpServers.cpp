@@ -112,6 +112,8 @@ QSet<pid_t>& serverProcesses() {
 // are ours to end and reap. Told apart from other children by the server's program name.
 QList<pid_t> adoptedSessions(const QByteArray& serverName) {
     QList<pid_t> adopted;
+    if (serverName.isEmpty())
+        return adopted;
     for (pid_t pid : runningProcesses()) {
         const ProcessInfo info = processInfo(pid);
         if (info.parent == ::getpid() && info.name == serverName && !serverProcesses().contains(pid))
@@ -222,7 +224,8 @@ RealFtpServer::Attempt RealFtpServer::attemptStart(quint16 port) {
     ++m_startCount;
     m_stdoutPath = workPath(QStringLiteral("stdout-%1.txt").arg(m_startCount));
     m_stderrPath = workPath(QStringLiteral("stderr-%1.txt").arg(m_startCount));
-    m_processName = QFileInfo(program()).fileName().left(15).toUtf8();
+    // Only a server that forks sessions can leave orphans; a name alone must not pick out other programs.
+    m_processName = forksSessions() ? QFileInfo(program()).fileName().left(15).toUtf8() : QByteArray();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(program());
     m_process->setArguments(arguments(port));
@@ -302,8 +305,10 @@ bool RealFtpServer::isRunning() const {
 void RealFtpServer::stop() {
     const QByteArray name = m_processName;
     if (!m_process) {
-        if (!name.isEmpty())
-            reapProcesses(adoptedSessions(name));
+        const QList<pid_t> stragglers = adoptedSessions(name);
+        for (pid_t straggler : stragglers)
+            ::kill(straggler, SIGKILL);
+        reapProcesses(stragglers);
         return;
     }
     const pid_t server = pid_t(m_process->processId());

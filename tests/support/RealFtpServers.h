@@ -81,6 +81,8 @@ protected:
     virtual QStringList arguments(quint16 port) const = 0;
     // Whether the server can be told to take any free port and report it (else the fixture picks one).
     virtual bool picksItsOwnPort() const = 0;
+    // Whether it runs each session in processes of its own, which may outlive it for a moment.
+    virtual bool forksSessions() const = 0;
     // Reads the port the server reports for itself, 0 while it has not said yet.
     virtual quint16 reportedPort() const { return 0; }
     // The received commands' texts, oldest first, as the server's own log has them.
@@ -107,7 +109,7 @@ private:
     QString m_password;
     QString m_bannerToken;
     QString m_errorString;
-    QByteArray m_processName; // as the kernel names the server's processes
+    QByteArray m_processName; // as the kernel names the server's session processes; empty if it has none
     QString m_stdoutPath;
     QString m_stderrPath;
     int m_startCount = 0;
@@ -130,6 +132,7 @@ protected:
     QString program() const override;
     QStringList arguments(quint16 port) const override;
     bool picksItsOwnPort() const override { return false; }
+    bool forksSessions() const override { return true; }
     QStringList loggedCommands() const override;
 
 private:
@@ -150,6 +153,7 @@ protected:
     QString program() const override;
     QStringList arguments(quint16 port) const override;
     bool picksItsOwnPort() const override { return true; }
+    bool forksSessions() const override { return false; }
     quint16 reportedPort() const override;
     QStringList loggedCommands() const override;
 };
