@@ -219,8 +219,8 @@ void TestUploadCycle::onlyIfNewSendsChangesOnly() {
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("No change of source. File not uploaded"); }));
     QTest::qWait(1000);
     QCOMPARE(Count(server_->commands(), tempStore), 0);
-    QVERIFY(!driver_->statusHistory.contains(QString(36, QLatin1Char('*'))) ||
-            driver_->status() == QLatin1String("No change of source. File not uploaded"));
+    // The row of asterisks only flashes; the words stay.
+    QCOMPARE(driver_->status(), QStringLiteral("No change of source. File not uploaded"));
 
     // One change, one upload.
     const auto change = [&](int version, int secondsAhead) {

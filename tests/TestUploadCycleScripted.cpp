@@ -4,6 +4,7 @@
 #include "main/frmVorlick.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/gui/ThreeDButton.h"
+#include "platform/gui/Timer.h"
 #include "support/CycleDriver.h"
 #include "support/ScriptedFtpServer.h"
 
@@ -49,6 +50,9 @@ private slots:
     void laterUploadRefusedWithLoginCodeReconnects();
     void failedDeleteAndRenameReset_data();
     void failedDeleteAndRenameReset();
+    void runtimeFailureNumbers_data();
+    void runtimeFailureNumbers();
+    void stopWhileSendingPumpsSendsNothing();
 
 private:
     // Starts a cycle on the scripted server and waits for its first upload.
@@ -136,6 +140,17 @@ void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {
                server_->dataBytesReceived() >= 64 * 1024;
     }));
     QCOMPARE(driver_->window()->TransferState, qint16(3));
+    // The send animation runs: the moving picture shown, the flash blinking over it at every tick.
+    frmVorlick* window = driver_->window();
+    QVERIFY(window->img2->isVisible());
+    QVERIFY(window->img3->isVisible());
+    QVERIFY(window->tmrPicture->Enabled());
+    window->tmrPicture_Timer();
+    QVERIFY(!window->img3->isVisible());
+    QVERIFY(window->img2->isVisible());
+    window->tmrPicture_Timer();
+    QVERIFY(window->img3->isVisible());
+
     clock.advanceSeconds(66);
     QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); }));
     QCOMPARE(statusAtAbort, QStringLiteral("Aborting current send and sending update instead."));
@@ -260,6 +275,51 @@ void TestUploadCycleScripted::failedDeleteAndRenameReset() {
                     10000));
     QVERIFY(driver_->messages.isEmpty());
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+}
+
+void TestUploadCycleScripted::runtimeFailureNumbers_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("reconnects");
+    QTest::newRow("53 file not found") << 53 << false;
+    QTest::newRow("13 type mismatch") << 13 << false;
+    QTest::newRow("57 input/output error") << 57 << false;
+    QTest::newRow("70 permission denied") << 70 << true;
+    QTest::newRow("73") << 73 << true;
+}
+
+void TestUploadCycleScripted::runtimeFailureNumbers() {
+    QFETCH(int, number);
+    QFETCH(bool, reconnects);
+    ManualClock clock;
+    SetClock(&clock);
+    QTimer jumper;
+    connect(&jumper, &QTimer::timeout, this, [&] { clock.advanceSeconds(1); });
+    QVERIFY(startAndUpload());
+    frmVorlick* window = driver_->window();
+    QCOMPARE(window->TransferState, qint16(2));
+    jumper.start(20);
+    window->HandleRuntimeError(qint16(number));
+    jumper.stop();
+    // 57 resets, which keeps a standing connection; 70 and 73 reconnect; the rest change nothing.
+    QCOMPARE(window->TransferState, qint16(reconnects ? 1 : 2));
+    QCOMPARE(server_->transcript().contains(QStringLiteral("QUIT")), reconnects);
+    QVERIFY(WaitFor([&] { return window->TransferState == 2; }));
+    QCOMPARE(int(server_->transcript().count(QStringLiteral("USER vorlick"))), reconnects ? 2 : 1);
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::stopWhileSendingPumpsSendsNothing() {
+    // A Stop that the check's own pump lets through, right before the upload would start: the window stays idle
+    // and nothing goes to the server, not even an upload into a closed connection that would bring a reconnect.
+    QVERIFY(startAndUpload());
+    frmVorlick* window = driver_->window();
+    QTimer::singleShot(0, this, [this] { driver_->pressStart(); });
+    window->CheckAndSend();
+    QVERIFY(driver_->isIdle());
+    QTest::qWait(1000);
+    QVERIFY(driver_->isIdle());
+    QVERIFY(!server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")));
+    QCOMPARE(int(server_->transcript().count(QStringLiteral("USER vorlick"))), 1);
 }
 
 QTEST_MAIN(TestUploadCycleScripted)
