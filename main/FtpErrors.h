@@ -22,8 +22,8 @@ enum class ErrorStep {
 };
 
 struct FtpErrorReaction {
-    QString text;            // the status or message text; empty when the steps show none
-    QList<ErrorStep> steps;  // empty: the code is only recorded
+    QString text;           // the status or message text; empty when the steps show none
+    QList<ErrorStep> steps; // empty: the code is only recorded
 
     bool operator==(const FtpErrorReaction&) const = default;
 };

@@ -9,9 +9,9 @@
 #include "platform/ftp/FtpClient.h"
 #include "platform/gui/Timer.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 
 #include <cmath>
 #include <limits>

@@ -23,11 +23,6 @@ using namespace vorlick::test;
 
 namespace {
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A loopback port on which nothing listens.
 quint16 DeadPort() {
     QTcpServer probe;
@@ -209,14 +204,7 @@ void TestFtpErrorRoads::refusedUploads() {
     options.quotaBytes = quota ? (laterUpload ? 30000 : 10000) : 0;
     server_ = std::make_unique<PyftpdlibServer>(options);
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    CycleSettings settings;
-    settings.file = local_;
-    settings.user = server_->userName();
-    settings.password = server_->password();
-    settings.interval = QStringLiteral("300");
-    settings.unit = QStringLiteral("milliseconds");
-    driver_->open(settings, server_->port());
-    driver_->pressStart();
+    driver_->startOn(*server_, Every(QStringLiteral("300"), QStringLiteral("milliseconds")), local_);
     if (laterUpload) {
         QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }));
         if (!quota) {
@@ -229,7 +217,7 @@ void TestFtpErrorRoads::refusedUploads() {
     QVERIFY(driver_->isIdle());
     QVERIFY(!server_->commands().contains(QStringLiteral("RNFR Vorlick.tmp")));
     if (laterUpload) {
-        QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), QByteArray(20000, 'r'));
+        QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), QByteArray(20000, 'r'));
     }
 }
 
@@ -238,14 +226,7 @@ void TestFtpErrorRoads::laterUploadLosesItsConnection() {
     options.bytesPerSecond = 100 * 1024;
     server_ = std::make_unique<PyftpdlibServer>(options);
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    CycleSettings settings;
-    settings.file = local_;
-    settings.user = server_->userName();
-    settings.password = server_->password();
-    settings.interval = QStringLiteral("300");
-    settings.unit = QStringLiteral("milliseconds");
-    driver_->open(settings, server_->port());
-    driver_->pressStart();
+    driver_->startOn(*server_, Every(QStringLiteral("300"), QStringLiteral("milliseconds")), local_);
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }));
 
     const QByteArray update(600 * 1024, 'u');
@@ -257,13 +238,12 @@ void TestFtpErrorRoads::laterUploadLosesItsConnection() {
         return driver_->statusHistory.contains(QStringLiteral("Error during upload. Trying again next time."));
     }));
     // The half-sent file stays under the temporary name; the final name keeps the last whole upload.
-    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), QByteArray(20000, 'r'));
-    QVERIFY(WaitFor([&] {
-        return driver_->statusHistory.contains(QStringLiteral("Failed to connect. Will try again."));
-    }, 15000));
+    QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), QByteArray(20000, 'r'));
+    QVERIFY(WaitFor(
+        [&] { return driver_->statusHistory.contains(QStringLiteral("Failed to connect. Will try again.")); }, 15000));
 
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == update; }, 30000));
+    QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == update; }, 30000));
     QVERIFY(driver_->messages.isEmpty());
     QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
 }

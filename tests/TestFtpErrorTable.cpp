@@ -70,8 +70,7 @@ void TestFtpErrorTable::reaction_data() {
     row("1 network, recovering", 1, 22004, true, Reaction("Could not initialise network", {ErrorStep::ShowStatus}));
     for (const int code : {22006, 22010, 22014}) {
         QTest::newRow(qPrintable(QStringLiteral("1 socket %1").arg(code)))
-            << 1 << code << false
-            << Reaction("Could not create socket", {ErrorStep::ShowStatus, ErrorStep::Reconnect});
+            << 1 << code << false << Reaction("Could not create socket", {ErrorStep::ShowStatus, ErrorStep::Reconnect});
     }
     row("1 socket, recovering", 1, 22014, true, Reaction("Could not create socket", {ErrorStep::ShowStatus}));
     row("1 busy", 1, 22028, false, nothing);

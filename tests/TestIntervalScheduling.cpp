@@ -22,6 +22,27 @@ using namespace vorlick::test;
 
 Q_DECLARE_METATYPE(std::optional<qint32>)
 
+namespace {
+
+// The main window on a scripted server, with a local file to send and the interval given.
+struct ScriptedCycle {
+    CycleDriver driver;
+    std::unique_ptr<ScriptedFtpServer> server = std::make_unique<ScriptedFtpServer>();
+    frmVorlick* window = nullptr;
+
+    bool open(const QString& count, const QString& unit) {
+        if (!server->start()) {
+            return false;
+        }
+        CycleSettings settings = Every(count, unit);
+        settings.file = driver.writeLocal(QStringLiteral("report.txt"), "content");
+        window = driver.open(settings, server->port());
+        return true;
+    }
+};
+
+} // namespace
+
 class TestIntervalScheduling : public QObject {
     Q_OBJECT
 private slots:
@@ -69,17 +90,28 @@ void TestIntervalScheduling::intervalMilliseconds_data() {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<std::optional<qint32>>("milliseconds");
     const std::optional<qint32> none;
-    QTest::newRow("5 seconds") << "5" << "seconds" << std::optional<qint32>(5000);
-    QTest::newRow("64 seconds") << "64" << "seconds" << std::optional<qint32>(64000);
-    QTest::newRow("1.5 minutes") << "1.5" << "minutes" << std::optional<qint32>(90000);
-    QTest::newRow("half to even, down") << "2.5" << "milliseconds" << std::optional<qint32>(2);
-    QTest::newRow("half to even, up") << "3.5" << "milliseconds" << std::optional<qint32>(4);
-    QTest::newRow("20 days") << "20" << "days" << std::optional<qint32>(1728000000);
-    QTest::newRow("480 hours") << "480" << "hours" << std::optional<qint32>(1728000000);
-    QTest::newRow("beyond 32 bits") << "999" << "days" << none;
-    QTest::newRow("unit in capitals") << "5" << "Seconds" << none;
-    QTest::newRow("no unit") << "5" << "" << none;
-    QTest::newRow("no number") << "abc" << "seconds" << none;
+    QTest::newRow("5 seconds") << "5"
+                               << "seconds" << std::optional<qint32>(5000);
+    QTest::newRow("64 seconds") << "64"
+                                << "seconds" << std::optional<qint32>(64000);
+    QTest::newRow("1.5 minutes") << "1.5"
+                                 << "minutes" << std::optional<qint32>(90000);
+    QTest::newRow("half to even, down") << "2.5"
+                                        << "milliseconds" << std::optional<qint32>(2);
+    QTest::newRow("half to even, up") << "3.5"
+                                      << "milliseconds" << std::optional<qint32>(4);
+    QTest::newRow("20 days") << "20"
+                             << "days" << std::optional<qint32>(1728000000);
+    QTest::newRow("480 hours") << "480"
+                               << "hours" << std::optional<qint32>(1728000000);
+    QTest::newRow("beyond 32 bits") << "999"
+                                    << "days" << none;
+    QTest::newRow("unit in capitals") << "5"
+                                      << "Seconds" << none;
+    QTest::newRow("no unit") << "5"
+                             << "" << none;
+    QTest::newRow("no number") << "abc"
+                               << "seconds" << none;
 }
 
 void TestIntervalScheduling::intervalMilliseconds() {
@@ -111,26 +143,64 @@ void TestIntervalScheduling::intervalSeconds() {
 void TestIntervalScheduling::startAppliesTheInterval_data() {
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("refusal");     // the message of a refused Start, empty when it starts
-    QTest::addColumn<QString>("countAfter");  // the interval box after Start
+    QTest::addColumn<QString>("refusal");    // the message of a refused Start, empty when it starts
+    QTest::addColumn<QString>("countAfter"); // the interval box after Start
     QTest::addColumn<int>("intervalMs");
     QTest::addColumn<bool>("longMode");
 
     const QString tooLong = QStringLiteral("Sorry, can't do intervals longer than 20 days.");
-    QTest::newRow("64 s, short timer") << "64" << "seconds" << "" << "64" << 64000 << false;
-    QTest::newRow("65 s, countdown") << "65" << "seconds" << "" << "65" << 65000 << true;
-    QTest::newRow("1 minute, short timer") << "1" << "minutes" << "" << "1" << 60000 << false;
-    QTest::newRow("2 minutes, countdown") << "2" << "minutes" << "" << "2" << 120000 << true;
-    QTest::newRow("999 ms") << "999" << "milliseconds" << "" << "999" << 999 << false;
-    QTest::newRow("999 minutes") << "999" << "minutes" << "" << "999" << 59940000 << true;
-    QTest::newRow("0 becomes 5") << "0" << "seconds" << "" << "5" << 5000 << false;
-    QTest::newRow("00 becomes 5") << "00" << "seconds" << "" << "5" << 5000 << false;
-    QTest::newRow("000 becomes 5 ms") << "000" << "milliseconds" << "" << "5" << 5 << false;
-    QTest::newRow("empty becomes 5") << "" << "seconds" << "" << "5" << 5000 << false;
-    QTest::newRow("20 days") << "20" << "days" << "" << "20" << 1728000000 << true;
-    QTest::newRow("480 hours") << "480" << "hours" << "" << "480" << 1728000000 << true;
-    QTest::newRow("21 days") << "21" << "days" << tooLong << "21" << 0 << false;
-    QTest::newRow("481 hours") << "481" << "hours" << tooLong << "481" << 0 << false;
+    QTest::newRow("64 s, short timer") << "64"
+                                       << "seconds"
+                                       << ""
+                                       << "64" << 64000 << false;
+    QTest::newRow("65 s, countdown") << "65"
+                                     << "seconds"
+                                     << ""
+                                     << "65" << 65000 << true;
+    QTest::newRow("1 minute, short timer") << "1"
+                                           << "minutes"
+                                           << ""
+                                           << "1" << 60000 << false;
+    QTest::newRow("2 minutes, countdown") << "2"
+                                          << "minutes"
+                                          << ""
+                                          << "2" << 120000 << true;
+    QTest::newRow("999 ms") << "999"
+                            << "milliseconds"
+                            << ""
+                            << "999" << 999 << false;
+    QTest::newRow("999 minutes") << "999"
+                                 << "minutes"
+                                 << ""
+                                 << "999" << 59940000 << true;
+    QTest::newRow("0 becomes 5") << "0"
+                                 << "seconds"
+                                 << ""
+                                 << "5" << 5000 << false;
+    QTest::newRow("00 becomes 5") << "00"
+                                  << "seconds"
+                                  << ""
+                                  << "5" << 5000 << false;
+    QTest::newRow("000 becomes 5 ms") << "000"
+                                      << "milliseconds"
+                                      << ""
+                                      << "5" << 5 << false;
+    QTest::newRow("empty becomes 5") << ""
+                                     << "seconds"
+                                     << ""
+                                     << "5" << 5000 << false;
+    QTest::newRow("20 days") << "20"
+                             << "days"
+                             << ""
+                             << "20" << 1728000000 << true;
+    QTest::newRow("480 hours") << "480"
+                               << "hours"
+                               << ""
+                               << "480" << 1728000000 << true;
+    QTest::newRow("21 days") << "21"
+                             << "days" << tooLong << "21" << 0 << false;
+    QTest::newRow("481 hours") << "481"
+                               << "hours" << tooLong << "481" << 0 << false;
 }
 
 void TestIntervalScheduling::startAppliesTheInterval() {
@@ -141,13 +211,10 @@ void TestIntervalScheduling::startAppliesTheInterval() {
     QFETCH(int, intervalMs);
     QFETCH(bool, longMode);
 
-    CycleDriver driver;
-    ScriptedFtpServer server;
-    QVERIFY(server.start());
-    CycleSettings settings;
-    settings.file = driver.writeLocal(QStringLiteral("report.txt"), "content");
-    settings.password = QStringLiteral("secret");
-    frmVorlick* window = driver.open(settings, server.port());
+    ScriptedCycle cycle;
+    QVERIFY(cycle.open(QStringLiteral("5"), QStringLiteral("seconds")));
+    CycleDriver& driver = cycle.driver;
+    frmVorlick* window = cycle.window;
     // Typed, not stored: a refused Start must not save them.
     window->txtIntervl->setText(count);
     window->cmbUnit->setEditText(unit);
@@ -179,13 +246,10 @@ void TestIntervalScheduling::startAppliesTheInterval() {
 }
 
 void TestIntervalScheduling::unknownUnitKeepsTheInterval() {
-    CycleDriver driver;
-    ScriptedFtpServer server;
-    QVERIFY(server.start());
-    CycleSettings settings;
-    settings.file = driver.writeLocal(QStringLiteral("report.txt"), "content");
-    settings.interval = QStringLiteral("7");
-    frmVorlick* window = driver.open(settings, server.port());
+    ScriptedCycle cycle;
+    QVERIFY(cycle.open(QStringLiteral("7"), QStringLiteral("seconds")));
+    CycleDriver& driver = cycle.driver;
+    frmVorlick* window = cycle.window;
     driver.pressStart();
     QCOMPARE(window->IntervalMs, 7000);
     driver.pressStart();
@@ -202,14 +266,11 @@ void TestIntervalScheduling::unknownUnitKeepsTheInterval() {
 void TestIntervalScheduling::longIntervalChecksOnlyWhenDue() {
     ManualClock clock;
     SetClock(&clock);
-    CycleDriver driver;
-    ScriptedFtpServer server;
-    QVERIFY(server.start());
-    CycleSettings settings;
-    settings.file = driver.writeLocal(QStringLiteral("report.txt"), "content");
-    settings.interval = QStringLiteral("2");
-    settings.unit = QStringLiteral("days");
-    frmVorlick* window = driver.open(settings, server.port());
+    ScriptedCycle cycle;
+    QVERIFY(cycle.open(QStringLiteral("2"), QStringLiteral("days")));
+    CycleDriver& driver = cycle.driver;
+    ScriptedFtpServer& server = *cycle.server;
+    frmVorlick* window = cycle.window;
     driver.pressStart();
     QVERIFY(WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
     const auto checks = [&] { return int(server.transcript().count(QStringLiteral("STOR Vorlick.tmp"))); };
@@ -237,17 +298,14 @@ void TestIntervalScheduling::longIntervalWaitsForAConnection() {
     // A connection lost while a long interval waits is not restored by the countdown, which runs on past zero.
     ManualClock clock;
     SetClock(&clock);
-    CycleDriver driver;
-    auto server = std::make_unique<ScriptedFtpServer>();
-    QVERIFY(server->start());
-    CycleSettings settings;
-    settings.file = driver.writeLocal(QStringLiteral("report.txt"), "content");
-    settings.interval = QStringLiteral("65");
-    frmVorlick* window = driver.open(settings, server->port());
+    ScriptedCycle cycle;
+    QVERIFY(cycle.open(QStringLiteral("65"), QStringLiteral("seconds")));
+    CycleDriver& driver = cycle.driver;
+    frmVorlick* window = cycle.window;
     driver.pressStart();
     QVERIFY(WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
 
-    server.reset();
+    cycle.server.reset();
     QVERIFY(WaitFor([&] { return !window->FtpClient1->IsConnected(); }));
     QVERIFY(WaitFor([&] { return driver.status() == QLatin1String("Error:Connection to the server lost"); }));
     clock.advanceSeconds(70);

@@ -33,11 +33,6 @@ std::unique_ptr<RealFtpServer> MakeServer(Server server, const FtpServerOptions&
     return std::make_unique<PyftpdlibServer>(options);
 }
 
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The commands that change files or directories, in order.
 QStringList FileCommands(const QStringList& commands) {
     static const QSet<QString> verbs{"CWD", "STOR", "DELE", "RNFR", "RNTO", "ABOR"};
@@ -84,7 +79,7 @@ private slots:
 
 private:
     // Starts the cycle with these settings on the server and waits for the first upload.
-    bool startAndUpload(CycleSettings settings);
+    bool startAndUpload(const CycleSettings& settings);
 
     std::unique_ptr<CycleDriver> driver_;
     std::unique_ptr<RealFtpServer> server_;
@@ -105,12 +100,8 @@ void TestUploadCycle::cleanup() {
     server_.reset();
 }
 
-bool TestUploadCycle::startAndUpload(CycleSettings settings) {
-    settings.file = local_;
-    settings.user = server_->userName();
-    settings.password = server_->password();
-    driver_->open(settings, server_->port());
-    driver_->pressStart();
+bool TestUploadCycle::startAndUpload(const CycleSettings& settings) {
+    driver_->startOn(*server_, settings, local_);
     return WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); });
 }
 
@@ -129,14 +120,14 @@ void TestUploadCycle::firstUploadThenChecksThroughTemporaryName() {
     server_ = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*server_);
     QVERIFY(QDir(server_->rootPath()).mkdir(QStringLiteral("pub")));
-    const QString remotePath = server_->filePath(remote.isEmpty() ? QStringLiteral("report.txt")
-                                                                  : QStringLiteral("pub/report.txt"));
+    const QString remotePath =
+        server_->filePath(remote.isEmpty() ? QStringLiteral("report.txt") : QStringLiteral("pub/report.txt"));
 
     CycleSettings settings;
     settings.remote = remote;
     settings.interval = QStringLiteral("1");
     QVERIFY(startAndUpload(settings));
-    QCOMPARE(Contents(remotePath), Version(0));
+    QCOMPARE(FileContents(remotePath), Version(0));
     QStringList expected;
     if (!remote.isEmpty()) {
         expected << QStringLiteral("CWD ") + remote;
@@ -148,14 +139,14 @@ void TestUploadCycle::firstUploadThenChecksThroughTemporaryName() {
     // Each check replaces the remote file with the local one as it is now.
     for (int version = 1; version <= 2; ++version) {
         driver_->writeLocal(QStringLiteral("report.txt"), Version(version));
-        QVERIFY(WaitFor([&] { return Contents(remotePath) == Version(version); }, 8000));
+        QVERIFY(WaitFor([&] { return FileContents(remotePath) == Version(version); }, 8000));
         QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
         expected << QStringLiteral("STOR Vorlick.tmp") << QStringLiteral("DELE report.txt")
                  << QStringLiteral("RNFR Vorlick.tmp") << QStringLiteral("RNTO report.txt");
         QVERIFY(WaitFor([&] { return FileCommands(server_->commands()).mid(0, expected.size()) == expected; }));
     }
-    QVERIFY(!QFileInfo::exists(server_->filePath(remote.isEmpty() ? QStringLiteral("Vorlick.tmp")
-                                                                  : QStringLiteral("pub/Vorlick.tmp"))));
+    QVERIFY(!QFileInfo::exists(
+        server_->filePath(remote.isEmpty() ? QStringLiteral("Vorlick.tmp") : QStringLiteral("pub/Vorlick.tmp"))));
     QCOMPARE(driver_->window()->lblCounter->text(), QStringLiteral("Waiting till next send"));
     QVERIFY(driver_->messages.isEmpty());
 }
@@ -177,18 +168,16 @@ void TestUploadCycle::finalNameNeverHoldsPartOfAFile() {
     connect(&watch, &QTimer::timeout, this, [&] {
         const QString finalPath = server_->filePath(QStringLiteral("report.txt"));
         if (QFileInfo::exists(finalPath)) {
-            const QByteArray now = Contents(finalPath);
+            const QByteArray now = FileContents(finalPath);
             if (now != "<missing>" && !whole.contains(now)) {
                 partial << QString::number(now.size());
             }
         }
-        const QByteArray temp = Contents(server_->filePath(QStringLiteral("Vorlick.tmp")));
+        const QByteArray temp = FileContents(server_->filePath(QStringLiteral("Vorlick.tmp")));
         tempSeenPartial = tempSeenPartial || (temp != "<missing>" && !whole.contains(temp));
     });
 
-    CycleSettings settings;
-    settings.interval = QStringLiteral("500");
-    settings.unit = QStringLiteral("milliseconds");
+    const CycleSettings settings = Every(QStringLiteral("500"), QStringLiteral("milliseconds"));
     QVERIFY(startAndUpload(settings));
     watch.start();
     for (int version = 1; version <= 3; ++version) {
@@ -202,16 +191,14 @@ void TestUploadCycle::finalNameNeverHoldsPartOfAFile() {
     QCOMPARE(partial, QStringList());
     // The watch did see uploads in flight, so it was looking at the right moments.
     QVERIFY(tempSeenPartial);
-    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(3, Size));
+    QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(3, Size));
 }
 
 void TestUploadCycle::onlyIfNewSendsChangesOnly() {
     server_ = MakeServer(Server::Pyftpdlib);
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    CycleSettings settings;
+    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
     settings.onlyIfNew = true;
-    settings.interval = QStringLiteral("300");
-    settings.unit = QStringLiteral("milliseconds");
     QVERIFY(startAndUpload(settings));
     const QString tempStore = QStringLiteral("STOR Vorlick.tmp");
 
@@ -227,13 +214,14 @@ void TestUploadCycle::onlyIfNewSendsChangesOnly() {
         driver_->writeLocal(QStringLiteral("report.txt"), Version(version));
         QFile file(local_);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
     };
     change(1, 10);
     QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) == 1; }));
     QTest::qWait(1000);
     QCOMPARE(Count(server_->commands(), tempStore), 1);
-    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(1));
+    QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(1));
 
     // Stop and Start keep the baseline: the first upload goes out, an unchanged file not again.
     driver_->pressStart();
@@ -249,15 +237,13 @@ void TestUploadCycle::onlyIfNewSendsChangesOnly() {
     driver_->pressStart();
     QVERIFY(WaitFor([&] { return Count(server_->commands(), tempStore) == 2; }));
     QCOMPARE(Count(server_->commands(), QStringLiteral("STOR report.txt")), 3);
-    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == Version(2); }));
+    QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(2); }));
 }
 
 void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
     server_ = MakeServer(Server::Vsftpd);
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    CycleSettings settings;
-    settings.interval = QStringLiteral("300");
-    settings.unit = QStringLiteral("milliseconds");
+    const CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
     QVERIFY(startAndUpload(settings));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
     const auto tempStores = [&] { return Count(server_->commands(), QStringLiteral("STOR Vorlick.tmp")); };
@@ -282,40 +268,37 @@ void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
     QCOMPARE(storesWhileMissing, storesBefore);
     QCOMPARE(storesWhileEmpty, storesBefore);
     QCOMPARE(statusWhileEmpty, QStringLiteral("Waiting for source."));
-    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == Version(5); }));
+    QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(5); }));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
 }
 
 void TestUploadCycle::stopDuringWaitSendsNothing() {
     server_ = MakeServer(Server::Pyftpdlib);
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    CycleSettings settings;
-    settings.interval = QStringLiteral("300");
-    settings.unit = QStringLiteral("milliseconds");
+    const CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
     QVERIFY(startAndUpload(settings));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
     QStringList before;
     StepRunner steps;
     steps.when([] { return true; }, [&] { QFile::remove(local_); });
-    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); }, [&] {
-        before = server_->commands();
-        driver_->pressStart();
-    });
+    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); },
+               [&] {
+                   before = server_->commands();
+                   driver_->pressStart();
+               });
     // The file comes back while the window is idle.
     steps.after(100, [&] { driver_->writeLocal(QStringLiteral("report.txt"), Version(7)); });
     steps.after(1500);
     QVERIFY(steps.run());
     QVERIFY(driver_->isIdle());
     QCOMPARE(FileCommands(server_->commands()), FileCommands(before));
-    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(0));
+    QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(0));
 }
 
 void TestUploadCycle::serverStoppedReconnectsUntilBack() {
     server_ = MakeServer(Server::Vsftpd);
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    CycleSettings settings;
-    settings.interval = QStringLiteral("500");
-    settings.unit = QStringLiteral("milliseconds");
+    const CycleSettings settings = Every(QStringLiteral("500"), QStringLiteral("milliseconds"));
     QVERIFY(startAndUpload(settings));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
 
@@ -332,9 +315,11 @@ void TestUploadCycle::serverStoppedReconnectsUntilBack() {
     VORLICK_START_REAL_FTP_SERVER(*server_);
     // Back: the first-upload road again, straight to the final name.
     QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")) == 2; }, 15000));
-    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload") ||
-                                 driver_->status() == QLatin1String("Connected"); }));
-    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == Version(3); }));
+    QVERIFY(WaitFor([&] {
+        return driver_->status() == QLatin1String("Successful first upload") ||
+               driver_->status() == QLatin1String("Connected");
+    }));
+    QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(3); }));
     QVERIFY(driver_->messages.isEmpty());
 }
 
@@ -373,9 +358,7 @@ void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds() {
     server_ = MakeServer(Server::Pyftpdlib, options);
     VORLICK_START_REAL_FTP_SERVER(*server_);
     driver_->writeLocal(QStringLiteral("report.txt"), Version(0, 50 * 1024));
-    CycleSettings settings;
-    settings.interval = QStringLiteral("300");
-    settings.unit = QStringLiteral("milliseconds");
+    const CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
     QVERIFY(startAndUpload(settings));
     // A later upload that takes ten seconds at this server's pace.
     driver_->writeLocal(QStringLiteral("report.txt"), Version(1, 1024 * 1024));
@@ -402,11 +385,11 @@ void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds() {
     QTest::qWait(300);
     const QStringList commands = server_->commands();
     QCOMPARE(Count(commands, QStringLiteral("RNFR Vorlick.tmp")), 0);
-    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(0, 50 * 1024));
+    QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(0, 50 * 1024));
 
-    const QString saved = QString::fromUtf8(Contents(driver_->settingsPath()));
-    for (const char* key : {"Cycle", "File", "Host", "User", "Password", "Remote", "Autostart", "Check_if_new",
-                            "Show_splash", "Units"}) {
+    const QString saved = QString::fromUtf8(FileContents(driver_->settingsPath()));
+    for (const char* key :
+         {"Cycle", "File", "Host", "User", "Password", "Remote", "Autostart", "Check_if_new", "Show_splash", "Units"}) {
         QVERIFY2(saved.contains(QLatin1String(key) + QLatin1Char('=')), key);
     }
     QCOMPARE(ReadSetting(QStringLiteral("Options"), QStringLiteral("File")), local_);

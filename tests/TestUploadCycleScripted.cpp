@@ -170,19 +170,25 @@ void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage_data() {
     QTest::addColumn<QString>("focus");
 
     QTest::newRow("wrong password") << QByteArray("PASS") << 530 << false << QString()
-                                    << "Login failed. Check username and password." << "txtUser";
+                                    << "Login failed. Check username and password."
+                                    << "txtUser";
     QTest::newRow("user refused") << QByteArray("USER") << 530 << false << QString()
-                                  << "Login failed. Check username and password." << "txtUser";
+                                  << "Login failed. Check username and password."
+                                  << "txtUser";
     QTest::newRow("remote directory refused") << QByteArray("CWD") << 550 << false << "/nowhere"
-                                              << "Could not change to specified server directory." << "";
+                                              << "Could not change to specified server directory."
+                                              << "";
     QTest::newRow("first upload, no write access")
         << QByteArray("STOR") << 550 << false << QString()
-        << "This userid does not have write access to that directory. Cannot upload files." << "";
+        << "This userid does not have write access to that directory. Cannot upload files."
+        << "";
     QTest::newRow("first upload, name not allowed")
         << QByteArray("STOR") << 553 << false << QString()
-        << "This userid does not have write access to that directory. Cannot upload files." << "";
+        << "This userid does not have write access to that directory. Cannot upload files."
+        << "";
     QTest::newRow("first upload, quota") << QByteArray("STOR") << 552 << false << QString()
-                                         << "Upload exceeded storage allocation on server." << "";
+                                         << "Upload exceeded storage allocation on server."
+                                         << "";
     QTest::newRow("first upload, other refusal")
         << QByteArray("STOR") << 451 << false << QString()
         << "Error during first upload. Have you specified correct directory? Have you got write access to that "
@@ -190,9 +196,11 @@ void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage_data() {
         << "";
     QTest::newRow("later upload, no write access")
         << QByteArray("STOR") << 550 << true << QString()
-        << "Userid does not have write access to the specified directory. Cannot upload files." << "";
+        << "Userid does not have write access to the specified directory. Cannot upload files."
+        << "";
     QTest::newRow("later upload, quota") << QByteArray("STOR") << 552 << true << QString()
-                                         << "Upload exceeded storage allocation on server." << "";
+                                         << "Upload exceeded storage allocation on server."
+                                         << "";
 }
 
 void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage() {
@@ -257,8 +265,8 @@ void TestUploadCycleScripted::failedDeleteAndRenameReset_data() {
     QTest::newRow("rename to refused") << QByteArray("RNTO") << 553
                                        << "Error during delete and rename process. Will try again next interval. "
                                           "Check your access privileges.";
-    QTest::newRow("upload refused at the end") << QByteArray("STOR") << 451
-                                               << "Error during upload. Trying again next time.";
+    QTest::newRow("upload refused at the end")
+        << QByteArray("STOR") << 451 << "Error during upload. Trying again next time.";
 }
 
 void TestUploadCycleScripted::failedDeleteAndRenameReset() {

@@ -21,6 +21,18 @@
 
 namespace vorlick::test {
 
+CycleSettings Every(const QString& count, const QString& unit) {
+    CycleSettings settings;
+    settings.interval = count;
+    settings.unit = unit;
+    return settings;
+}
+
+QByteArray FileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 CycleDriver::CycleDriver() {
     SettingsPath = folder_.filePath(QStringLiteral("vorlick.ini"));
     MsgBoxAnswerForTests = [this](const QString& text) { messages << text; };
@@ -46,7 +58,8 @@ frmVorlick* CycleDriver::open(const CycleSettings& settings, quint16 port) {
     WriteSetting(section, QStringLiteral("Password"), ScramblePassword(settings.password, QStringLiteral("ENC")));
     WriteSetting(section, QStringLiteral("Remote"), settings.remote);
     WriteSetting(section, QStringLiteral("Autostart"), QStringLiteral("False"));
-    WriteSetting(section, QStringLiteral("Check_if_new"), settings.onlyIfNew ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteSetting(section, QStringLiteral("Check_if_new"),
+                 settings.onlyIfNew ? QStringLiteral("True") : QStringLiteral("False"));
     WriteSetting(section, QStringLiteral("Show_splash"), QStringLiteral("False"));
     WriteSetting(section, QStringLiteral("Units"), settings.unit);
     window_ = frmVorlick::Default();

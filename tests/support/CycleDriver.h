@@ -19,15 +19,21 @@ class frmVorlick;
 namespace vorlick::test {
 
 struct CycleSettings {
-    QString file;        // full path of the local file
+    QString file; // full path of the local file
     QString host = QStringLiteral("127.0.0.1");
     QString user = QStringLiteral("vorlick");
     QString password;
-    QString remote;      // remote directory, empty for none
+    QString remote; // remote directory, empty for none
     QString interval = QStringLiteral("1");
     QString unit = QStringLiteral("seconds");
     bool onlyIfNew = false;
 };
+
+// Settings for a cycle whose checks come every `count` `unit`.
+CycleSettings Every(const QString& count, const QString& unit);
+
+// The whole content of a file, or "<missing>" when it cannot be read.
+QByteArray FileContents(const QString& path);
 
 class CycleDriver {
 public:
@@ -45,6 +51,15 @@ public:
     QString folder() const { return folder_.path(); }
     QString settingsPath() const;
 
+    // Opens the window on a real server's port with its user and password, the local file `file`, and clicks Start.
+    template <typename Server> void startOn(const Server& server, CycleSettings settings, const QString& file) {
+        settings.file = file;
+        settings.user = server.userName();
+        settings.password = server.password();
+        open(settings, server.port());
+        pressStart();
+    }
+
     // Clicks Start (or Stop: the same button).
     void pressStart();
     QString status() const;
@@ -53,8 +68,8 @@ public:
     // Whether the window is idle in every respect that Stop promises.
     bool isIdle() const;
 
-    QStringList messages;       // the texts of the message boxes, in order
-    QStringList statusHistory;  // every status text seen, in order, repeats folded
+    QStringList messages;      // the texts of the message boxes, in order
+    QStringList statusHistory; // every status text seen, in order, repeats folded
     int programEnds = 0;
 
 private:
