@@ -252,9 +252,27 @@ void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
     int storesWhileMissing = -1;
     int storesWhileEmpty = -1;
     QString statusWhileEmpty;
+    // The short timer goes on ticking through the wait; a tick must not start a second wait inside the first, so
+    // the stack this probe runs on stays as deep as it was.
+    QList<quintptr> depths;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] {
+        const int marker = 0;
+        if (driver_->status() == QLatin1String("Waiting for source.")) {
+            depths << quintptr(&marker);
+        }
+    });
+    probe.start(20);
     StepRunner steps;
     steps.when([] { return true; }, [&] { QFile::remove(local_); });
-    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); });
+    // A check that starts during the wait returns at once instead of waiting inside it.
+    bool secondCheckReturnedAtOnce = false;
+    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); }, [&] {
+        QTimer::singleShot(0, this, [&] {
+            driver_->window()->CheckAndSend();
+            secondCheckReturnedAtOnce = !QFileInfo::exists(local_);
+        });
+    });
     steps.after(1000, [&] {
         storesWhileMissing = tempStores();
         driver_->writeLocal(QStringLiteral("report.txt"), QByteArray());
@@ -265,11 +283,19 @@ void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
         driver_->writeLocal(QStringLiteral("report.txt"), Version(5));
     });
     QVERIFY(steps.run());
+    probe.stop();
+    QVERIFY(secondCheckReturnedAtOnce);
+    QVERIFY(depths.size() > 20);
+    const auto [lowest, highest] = std::minmax_element(depths.begin(), depths.end());
+    QVERIFY2(*highest - *lowest < 1024, qPrintable(QStringLiteral("stack spread %1").arg(*highest - *lowest)));
     QCOMPARE(storesWhileMissing, storesBefore);
     QCOMPARE(storesWhileEmpty, storesBefore);
     QCOMPARE(statusWhileEmpty, QStringLiteral("Waiting for source."));
     QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(5); }));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+    // One upload of the file that came back, not one for every tick that waited.
+    QCOMPARE(FileCommands(server_->commands()).mid(1 + 4 * storesBefore),
+             (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
 }
 
 void TestUploadCycle::stopDuringWaitSendsNothing() {
