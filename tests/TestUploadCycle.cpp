@@ -267,12 +267,13 @@ void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
     steps.when([] { return true; }, [&] { QFile::remove(local_); });
     // A check that starts during the wait returns at once instead of waiting inside it.
     bool secondCheckReturnedAtOnce = false;
-    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); }, [&] {
-        QTimer::singleShot(0, this, [&] {
-            driver_->window()->CheckAndSend();
-            secondCheckReturnedAtOnce = !QFileInfo::exists(local_);
-        });
-    });
+    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); },
+               [&] {
+                   QTimer::singleShot(0, this, [&] {
+                       driver_->window()->CheckAndSend();
+                       secondCheckReturnedAtOnce = !QFileInfo::exists(local_);
+                   });
+               });
     steps.after(1000, [&] {
         storesWhileMissing = tempStores();
         driver_->writeLocal(QStringLiteral("report.txt"), QByteArray());
@@ -359,6 +360,8 @@ void TestUploadCycle::stopReturnsToIdle() {
     QVERIFY(!window->Frame1->isEnabled());
     QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
     QVERIFY(window->tmrCount->Enabled());
+    QCOMPARE(window->lblCounter->text(), QStringLiteral("Getting ready to send"));
+    QCOMPARE(driver_->countColor(), QColor(0, 128, 0));
 
     driver_->pressStart();
     QVERIFY(driver_->isIdle());

@@ -103,6 +103,11 @@ void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QCOMPARE(driver_->window()->TransferState, qint16(2));
     QVERIFY(driver_->messages.isEmpty());
+    // Through the directory change the caption line stays as Start left it; the countdown is green from Start.
+    QCOMPARE(driver_->window()->lblCounter->text(), QString());
+    QCOMPARE(driver_->countColor(), QColor(0, 128, 0));
+    // The first upload runs without the send animation.
+    QVERIFY(!driver_->window()->img2->isVisible());
 }
 
 void TestUploadCycleScripted::deleteOfMissingFileGoesOnToRename() {
@@ -114,6 +119,7 @@ void TestUploadCycleScripted::deleteOfMissingFileGoesOnToRename() {
              (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QCOMPARE(driver_->window()->lblCounter->text(), QStringLiteral("Waiting till next send"));
+    QCOMPARE(driver_->countColor(), QColor(0, 128, 0));
 }
 
 void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {

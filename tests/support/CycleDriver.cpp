@@ -103,7 +103,12 @@ bool CycleDriver::isIdle() const {
     return w->TransferState == 0 && w->cmdStart->Caption() == QLatin1String("Start") && w->Frame1->isEnabled() &&
            !w->tmrCount->Enabled() && !w->tmrShortIntervals->Enabled() && !w->tmrPicture->Enabled() &&
            !w->img2->isVisible() && !w->img3->isVisible() && w->lblCount->text() == QLatin1String("- -:- -:- -") &&
-           w->lblStatus->Caption().isEmpty() && w->lblCounter->text().isEmpty() && !w->FtpClient1->IsConnected();
+           w->lblStatus->Caption().isEmpty() && w->lblCounter->text().isEmpty() && !w->FtpClient1->IsConnected() &&
+           countColor() == QColor(0, 128, 128);
+}
+
+QColor CycleDriver::countColor() const {
+    return window_->lblCount->palette().color(QPalette::WindowText);
 }
 
 void CycleDriver::noteStatus() {

@@ -5,6 +5,7 @@
 // ending the test.
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -64,6 +65,9 @@ public:
     void pressStart();
     QString status() const;
     QString startCaption() const;
+
+    // The countdown's text colour.
+    QColor countColor() const;
 
     // Whether the window is idle in every respect that Stop promises.
     bool isIdle() const;
