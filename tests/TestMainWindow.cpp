@@ -9,7 +9,9 @@
 #include "windows/Splash.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/ThreeDLabel.h"
+#include "platform/ftp/FtpClient.h"
 #include "support/DialogAnswers.h"
+#include "support/ScriptedFtpServer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -616,9 +618,19 @@ void TestMainWindow::activation() {
 }
 
 void TestMainWindow::autostartSwitchesLayoutAndPressesStart() {
-    writeSettings("[Options]\nAutostart=True\n");
+    // A Start that passes its checks, so that the press leaves the button down: an existing file and a server.
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    const QString local = folder_->filePath(QStringLiteral("report.txt"));
+    {
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("content");
+    }
+    writeSettings("[Options]\nAutostart=True\nHost=127.0.0.1\nFile=" + local.toUtf8() + "\n");
     LoadSettings();
     frmVorlick* window = frmVorlick::Default();
+    window->FtpClient1->setRemotePort(server.port());
     QSignalSpy startClicks(window->cmdStart, &ThreeDButton::Click);
     window->show();
     QApplication::setActiveWindow(window);
