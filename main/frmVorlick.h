@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace vorlick {
+
+class CommonDialog;
+class ThreeDButton;
+class ThreeDLabel;
+class Timer;
+
+// The program's one working window: the settings fields in a frame on the right, the send animation, Start, the
+// caption line, the countdown and Config in a column on the left, the status line along the bottom. Config
+// switches between the expanded layout (everything) and the compact one (the left column alone).
+class frmVorlick : public QMainWindow {
+    Q_OBJECT
+public:
+    // The one instance every part of the program reaches the window through. The first call creates it and runs
+    // Form_Load; it lives until ReleaseDefault (the end of the program).
+    static frmVorlick* Default();
+    static bool HasDefault();
+    static void ReleaseDefault();
+
+    ~frmVorlick() override;
+
+    // The words of the unit list, in the order of its entries.
+    static QStringList UnitWords();
+
+    // Handlers of the window and its controls.
+    void Form_Load();
+    void Form_Activate();
+    void chkCheckIfNew_Click();
+    void txtIntervl_KeyPress(qint16& KeyAscii);
+    void txtIntervl_LostFocus();
+    void btnBrowse_Click();
+    void cmdConfig_Click();
+    void cmdStart_Click();
+    // Sees every key before the focused control: KeyCode is the Qt::Key, Shift the modifiers; a KeyCode set to 0
+    // keeps the key from the control.
+    void Form_KeyDown(int& KeyCode, int Shift);
+
+    // The window's outer size in twips as the layouts give it: frame, title bar and menu bar included.
+    QSize WindowSizeTwips() const;
+    void setWindowSizeTwips(int widthTwips, int heightTwips);
+
+    // Whether the window counts as the program's active window now (see Activation.cpp).
+    bool isProgramActiveWindow() const { return programActiveWindow_ == this; }
+
+    // Fields the load handler sets.
+    qint32 HelpContextID = 0;
+    QString HelpFile;
+    QString RemoteTempName;
+
+    // Controls on the window.
+    QLabel* Image1 = nullptr;
+    QLabel* img3 = nullptr;
+    QLabel* img2 = nullptr;
+    QLabel* img1 = nullptr;
+    ThreeDButton* cmdStart = nullptr;
+    QLabel* lblCounter = nullptr;
+    QLabel* lblCount = nullptr;
+    ThreeDButton* cmdConfig = nullptr;
+    ThreeDLabel* lblStatus = nullptr;
+    QFrame* Frame1 = nullptr;
+    Timer* tmrPicture = nullptr;
+    Timer* tmrCount = nullptr;
+    Timer* tmrShortIntervals = nullptr;
+    CommonDialog* CommonDialog1 = nullptr;
+
+    // Controls inside Frame1.
+    QCheckBox* chkCheckIfNew = nullptr;
+    QLabel* lblSendFile = nullptr;
+    QLineEdit* txtIntervl = nullptr;
+    QComboBox* cmbUnit = nullptr;
+    QCheckBox* chkAutostart = nullptr;
+    QLabel* Label6 = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    ThreeDButton* btnBrowse = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtHostName = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtUser = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QLabel* Label7 = nullptr;
+    QLineEdit* txtRemoteDir = nullptr;
+
+    // The menu bar.
+    QMenu* mnuSnap = nullptr;
+    QAction* mnuStart = nullptr;
+    QAction* mnuConfig = nullptr;
+    QAction* mnuSplash = nullptr;
+    QAction* mnuSep1 = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuContents = nullptr;
+    QAction* mnuBrackle = nullptr;
+    QAction* mnAbout = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmVorlick();
+    void createControls();
+    void createFrameControls();
+    void createMenus();
+    void setFocusOrder();
+    void noteWindowActivated(QWidget* window);
+    bool filterIntervalKey(QKeyEvent* event);
+
+    // The last window of the program that was active; message boxes, file dialogs and popups never count, and
+    // another application being active changes nothing.
+    QPointer<QWidget> programActiveWindow_;
+};
+
+} // namespace vorlick
