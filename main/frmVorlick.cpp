@@ -103,6 +103,7 @@ frmVorlick::frmVorlick() {
     createMenus();
     createControls();
     setFocusOrder();
+    connectMenusAndHelp();
     chkCheckIfNew->setFocus();
 
     // Key preview: the window sees every key before the control that has the focus. The same filter watches the
@@ -389,12 +390,6 @@ void frmVorlick::btnBrowse_Click() {
 
 void frmVorlick::cmdStart_Click() {
     // The Start and Stop branches belong to the upload cycle.
-}
-
-void frmVorlick::Form_KeyDown(int& KeyCode, int Shift) {
-    // The keys the window acts on (F1 for help) belong to the context help.
-    Q_UNUSED(KeyCode);
-    Q_UNUSED(Shift);
 }
 
 } // namespace vorlick
