@@ -1,6 +1,7 @@
 // The help viewer and the help file the program ships: one window, reused, never modal; topics cut out of the file
 // by their context numbers; a missing file or topic said in the viewer's own window.
 #include "platform/gui/HelpViewer.h"
+#include "support/CurrentFolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,18 +13,9 @@
 #include <QtTest>
 
 using namespace vorlick;
+using vorlick::test::CurrentFolder;
 
 namespace {
-
-// Runs the test in another current folder and goes back afterwards, also when a check fails.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
-    ~CurrentFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
 
 QString firstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0).trimmed();

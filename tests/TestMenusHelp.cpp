@@ -6,7 +6,8 @@
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
 
-#include <QAction>
+#include <QAction>#include "support/CurrentFolder.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -21,18 +22,9 @@
 #include <QtTest>
 
 using namespace vorlick;
+using vorlick::test::CurrentFolder;
 
 namespace {
-
-// Runs part of a test in another current folder and goes back afterwards, also when a check fails.
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const QString& folder) : previous_(QDir::currentPath()) { QDir::setCurrent(folder); }
-    ~CurrentFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
 
 // A point on the container that no control inside it covers, away from its edges.
 QPoint BareSpot(const QWidget* container) {
