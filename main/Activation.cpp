@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShowEvent>
 
 namespace vorlick {
 
@@ -41,6 +42,23 @@ void frmVorlick::noteWindowActivated(QWidget* window) {
         }
     } else if (CountsAsProgramWindow(window)) {
         programActiveWindow_ = window;
+    }
+}
+
+void frmVorlick::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Being shown by the program is an activation even where the platform keeps the focus elsewhere (a window
+    // manager that prevents focus stealing); when the platform does activate the window, whichever comes
+    // second finds the window active already and does nothing.
+    if (!event->spontaneous()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) {
+                    noteWindowActivated(this);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -29,18 +29,20 @@ void ExchangePictures(ThreeDButton* button) {
 
 } // namespace
 
+int frmVorlick::menuBarHeight() const {
+    return menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
+}
+
 void frmVorlick::setWindowSizeTwips(int widthTwips, int heightTwips) {
     const int clientWidth = PixelsFromTwips(widthTwips - SideBordersTwips);
     const int clientHeight = PixelsFromTwips(heightTwips - TitleMenuAndBordersTwips);
-    const int menuHeight = menuWidget() != nullptr ? menuWidget()->sizeHint().height() : 0;
     // resize keeps the top-left corner where it is.
-    resize(qMax(clientWidth, 1), qMax(clientHeight, 1) + menuHeight);
+    resize(qMax(clientWidth, 1), qMax(clientHeight, 1) + menuBarHeight());
 }
 
 QSize frmVorlick::WindowSizeTwips() const {
-    const QWidget* client = centralWidget();
-    return QSize(client->width() * TwipsPerPixel + SideBordersTwips,
-                 client->height() * TwipsPerPixel + TitleMenuAndBordersTwips);
+    return QSize(width() * TwipsPerPixel + SideBordersTwips,
+                 (height() - menuBarHeight()) * TwipsPerPixel + TitleMenuAndBordersTwips);
 }
 
 void frmVorlick::cmdConfig_Click() {

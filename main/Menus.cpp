@@ -23,8 +23,6 @@ constexpr qint32 StartAndConfigTopic = 26;
 constexpr qint32 SettingsTopic = 27;
 constexpr qint32 ContentsTopic = 15;
 constexpr qint32 BrackleTopic = 7;
-// The Help menu's own number; F1 uses the window's number, so it is only kept with the menu.
-constexpr qint32 HelpMenuTopic = 6;
 
 // True when the point lies on the container itself and not on any control inside it, pictures included (they let
 // the mouse through to the window, but they are controls of their own and leave the topic alone).
@@ -87,7 +85,6 @@ void frmVorlick::connectMenusAndHelp() {
     connectItem(mnuContents, &frmVorlick::mnuContents_Click);
     connectItem(mnuBrackle, &frmVorlick::mnuBrackle_Click);
     connectItem(mnAbout, &frmVorlick::mnAbout_Click);
-    mnuHelp->setProperty("HelpContextID", HelpMenuTopic);
 
     connect(cmdStart, &ThreeDButton::MouseMove, this, &frmVorlick::cmdStart_MouseMove);
     connect(cmdConfig, &ThreeDButton::MouseMove, this, &frmVorlick::cmdConfig_MouseMove);

@@ -103,6 +103,7 @@ frmVorlick::frmVorlick() {
     createMenus();
     createControls();
     setFocusOrder();
+    setHelpNumbers();
     connectMenusAndHelp();
     chkCheckIfNew->setFocus();
 
@@ -320,11 +321,26 @@ void frmVorlick::createFrameControls() {
 }
 
 void frmVorlick::setFocusOrder() {
-    QWidget* order[] = {chkCheckIfNew, txtIntervl, cmbUnit,     chkAutostart, txtFileName, txtHostName,
+    QWidget* order[] = {chkCheckIfNew, txtIntervl,  cmbUnit,      chkAutostart, txtFileName, txtHostName,
                         txtUser,       txtPassword, txtRemoteDir, cmdStart,     cmdConfig,   btnBrowse};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
         QWidget::setTabOrder(order[i], order[i + 1]);
     }
+}
+
+void frmVorlick::setHelpNumbers() {
+    // What's-this numbers stay with the controls for a help file to refer to; the window does not switch
+    // what's-this help on. Start and the autostart box also carry topics of their own.
+    const std::pair<QWidget*, int> whatsThis[] = {
+        {cmdStart, 1},     {lblCount, 2},      {cmdConfig, 3},   {chkCheckIfNew, 4}, {txtIntervl, 5},
+        {cmbUnit, 5},      {chkAutostart, 6},  {txtFileName, 8}, {txtHostName, 9},   {txtUser, 10},
+        {txtPassword, 11}, {txtRemoteDir, 12}, {lblStatus, 13}};
+    for (const auto& [control, number] : whatsThis) {
+        control->setProperty("WhatsThisHelpID", number);
+    }
+    cmdStart->setProperty("HelpContextID", 6);
+    chkAutostart->setProperty("HelpContextID", 27);
+    mnuHelp->menuAction()->setProperty("HelpContextID", 6);
 }
 
 void frmVorlick::Form_Load() {
@@ -375,8 +391,7 @@ void frmVorlick::txtIntervl_LostFocus() {
 
 void frmVorlick::btnBrowse_Click() {
     const QString typed = txtFileName->text();
-    const QString initialFolder =
-        typed.isEmpty() ? ProgramFolder() : typed.left(typed.lastIndexOf(LocalSeparator) + 1);
+    const QString initialFolder = typed.isEmpty() ? ProgramFolder() : typed.left(typed.lastIndexOf(LocalSeparator) + 1);
     CommonDialog1->setFileName(typed.isEmpty() ? QStringLiteral("*.*") : typed);
     CommonDialog1->setInitDir(initialFolder);
     CommonDialog1->setFilter(QStringLiteral("AnyFile|*.*"));

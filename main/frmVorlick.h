@@ -131,6 +131,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     frmVorlick();
@@ -139,6 +140,8 @@ private:
     void createMenus();
     void connectMenusAndHelp();
     void setFocusOrder();
+    void setHelpNumbers();
+    int menuBarHeight() const;
     void noteWindowActivated(QWidget* window);
     bool filterIntervalKey(QKeyEvent* event);
 

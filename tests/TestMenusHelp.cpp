@@ -5,9 +5,9 @@
 #include "main/frmVorlick.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
+#include "support/CurrentFolder.h"
 
-#include <QAction>#include "support/CurrentFolder.h"
-
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -174,7 +174,7 @@ void TestMenusHelp::menuBar() {
             QVERIFY2(items[i]->shortcuts().isEmpty(), qPrintable(want.name));
         }
     }
-    QCOMPARE(window->mnuHelp->property("HelpContextID").toInt(), 6);
+    QCOMPARE(window->mnuHelp->menuAction()->property("HelpContextID").toInt(), 6);
 }
 
 void TestMenusHelp::f1OpensTheCurrentTopic_data() {

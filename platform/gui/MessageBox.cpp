@@ -12,7 +12,8 @@ void MsgBox(const QString& text) {
         MsgBoxAnswerForTests(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vorlick"), text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Vorlick"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // texts carry file and server names: never read them as markup
     box.exec();
 }

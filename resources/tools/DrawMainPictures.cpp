@@ -19,10 +19,10 @@ const QColor Face(0xC0, 0xC0, 0xC0);
 
 // The sixteen colours the small button pictures are limited to.
 QList<QRgb> ClassicPalette() {
-    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-            qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
-            qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-            qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
 QImage Canvas(int width, int height) {
@@ -153,8 +153,8 @@ QImage FolderUnderArrow(bool wide) {
     const double lift = wide ? 4.5 : 2.5;
     p.setPen(QPen(Qt::black, 0.8));
     p.setBrush(QColor(255, 255, 0));
-    p.drawPolygon(QPolygonF({QPointF(1.5, 16.5), QPointF(4.5, 11.5 - lift + 2.5), QPointF(19.0, 11.5 - lift + 2.5),
-                             QPointF(16.5, 16.5)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(1.5, 16.5), QPointF(4.5, 11.5 - lift + 2.5), QPointF(19.0, 11.5 - lift + 2.5), QPointF(16.5, 16.5)}));
     // Curved arrow from the upper left, over the folder, into it.
     const double reach = wide ? 16.5 : 13.5;
     QPainterPath arc;
