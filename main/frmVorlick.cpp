@@ -3,6 +3,7 @@
 #include "app/core/Paths.h"
 #include "app/core/ProgramFolder.h"
 #include "main/Twips.h"
+#include "platform/ftp/FtpClient.h"
 #include "platform/gui/CommonDialog.h"
 #include "platform/gui/OleColor.h"
 #include "platform/gui/ThreeDButton.h"
@@ -102,6 +103,7 @@ frmVorlick::frmVorlick() {
 
     createMenus();
     createControls();
+    createUploadCycle();
     setFocusOrder();
     setHelpNumbers();
     connectMenusAndHelp();
@@ -360,6 +362,7 @@ void frmVorlick::Form_Load() {
     lblCount->setPalette(countColors);
     lblCount->setText(QStringLiteral("- -:- -:- -"));
     QDir::setCurrent(ProgramFolder());
+    FtpClient1->setBlocking(false);
     chkCheckIfNew_Click();
 }
 
@@ -401,10 +404,6 @@ void frmVorlick::btnBrowse_Click() {
     txtFileName->setCursorPosition(int(txtFileName->text().length()));
     QDir::setCurrent(ProgramFolder());
     txtFileName->setFocus();
-}
-
-void frmVorlick::cmdStart_Click() {
-    // The Start and Stop branches belong to the upload cycle.
 }
 
 } // namespace vorlick

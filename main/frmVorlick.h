@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -18,6 +19,7 @@ class QMenu;
 namespace vorlick {
 
 class CommonDialog;
+class FtpClient;
 class ThreeDButton;
 class ThreeDLabel;
 class Timer;
@@ -128,6 +130,64 @@ public:
     QAction* mnuContents = nullptr;
     QAction* mnuBrackle = nullptr;
     QAction* mnAbout = nullptr;
+
+    // The upload cycle (UploadCycle.cpp), Start, Stop and closing (StartStop.cpp), the interval and countdown
+    // (Interval.cpp) and the reactions to the FTP component's errors (FtpErrors.cpp).
+    void ConnectToServer();
+    void FtpClient1_Connected();
+    void FtpClient1_Reply(int code, const QString& text);
+    void FtpClient1_Error(int code, const QString& text, const QString& extra);
+    void CheckAndSend();
+    void ResetAfterFailure();
+    void ReconnectAfterPause();
+    void HandleRuntimeError(qint16 number);
+    void ApplyInterval();
+    void tmrCount_Timer();
+    void tmrShortIntervals_Timer();
+    void tmrPicture_Timer();
+    void Form_Unload();
+    void mnuExit_Click();
+
+    // The FTP component, asynchronous: every outcome arrives as one of its events.
+    FtpClient* FtpClient1 = nullptr;
+    qint16 TransferState = 0;
+    bool Recovering = false;
+    qint16 LastFtpError = 0;
+    qint16 LastRunError = 0;
+    bool BaselineTaken = false;
+    QDateTime LastSentFileTime;
+    qint32 IntervalMs = 0;
+    bool LongIntervalMode = false;
+    QDateTime NextSendTime;
+
+    // Countdown colours: green while the cycle waits for its next send, teal while sending and when idle.
+    static constexpr quint32 CountGreen = 0x00008000;
+    static constexpr quint32 CountTeal = 0x00808000;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createUploadCycle();
+    void startCycle();
+    void stopCycle();
+    void releaseStart();
+    void requestReconnect();
+    bool waitForSource();
+    void reportFailedCall(int result);
+    void startSendAnimation();
+    void stopSendAnimation();
+    void setCountColor(quint32 color);
+    QString finalRemoteName() const;
+
+    // Counted so that a wait can tell that a Stop (or the closing) ran inside it.
+    quint64 stopCount_ = 0;
+    // Counted at every command the cycle sends: an event that waited in a pump while a newer command went out is
+    // no answer to it.
+    quint64 commandSerial_ = 0;
+    bool checkWaiting_ = false;
+    int reconnectDepth_ = 0;
+    bool reconnectQueued_ = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

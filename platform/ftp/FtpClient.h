@@ -1,0 +1,236 @@
+#pragma once
+
+#include "platform/ftp/FtpErrors.h"
+#include "platform/ftp/FtpReplyParser.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+class QFile;
+class QSaveFile;
+class QTcpSocket;
+
+namespace vorlick {
+
+// An FTP client (RFC 959, passive data connections through RFC 2428 EPSV with PASV as the fallback) on Qt sockets.
+//
+// Two ways of calling it, chosen by `Blocking`:
+// - asynchronous (Blocking false): a command call starts the command and returns 0, or an error code when it could
+//   not start; the outcome arrives as the events Connected, Reply and Error.
+// - waiting (Blocking true, the default): each call returns when its command is done, with 0 or the error code,
+//   while the event loop goes on running; the events of the command are delivered before the call returns.
+//
+// Events are always posted through the event queue and emitted from there, never from inside a caller's call,
+// except that a Connect that fails before anything is sent (unknown host, bad argument, busy) delivers its error
+// inside the call. A refusal that yields a reply and an error posts both, reply first, before either is emitted.
+// Abort, RemoteDir and RecvData wait for their answer in either way of calling, since they return it.
+//
+// Every wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the connection and is
+// reported as FtpError::TimedOut. At most one command is on the wire at a time. Arguments with CR or LF are
+// refused before anything is sent. The password never appears in any text the component hands out.
+class FtpClient : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString HostName READ HostName WRITE setHostName)
+    Q_PROPERTY(QString UserName READ UserName WRITE setUserName)
+    Q_PROPERTY(QString Password READ Password WRITE setPassword)
+    Q_PROPERTY(int RemotePort READ RemotePort WRITE setRemotePort)
+    Q_PROPERTY(int FileType READ FileType WRITE setFileType)
+    Q_PROPERTY(int Timeout READ Timeout WRITE setTimeout)
+    Q_PROPERTY(int SendLen READ SendLen WRITE setSendLen)
+    Q_PROPERTY(int RecvLen READ RecvLen WRITE setRecvLen)
+    Q_PROPERTY(bool Blocking READ Blocking WRITE setBlocking)
+    Q_PROPERTY(bool Connected READ IsConnected)
+    Q_PROPERTY(int Status READ Status)
+
+public:
+    // The status number. Only NotConnected (1) means that there is nothing to quit.
+    enum StatusValue {
+        NotConnected = 1, // no connection and no connect attempt
+        Connecting = 2,   // resolving, connecting or logging in
+        Ready = 3,        // logged in, no command running
+        Busy = 4,         // a command, an abort or a listing's control exchange is running
+        Transferring = 5, // a data connection is set up or carries a file or a listing
+    };
+    enum FileTypeValue { Ascii = 0, Ebcdic = 1, Binary = 2 };
+
+    static constexpr int DefaultPort = 21;
+    static constexpr int DefaultTimeoutSeconds = 60;
+    static constexpr int DefaultBlockBytes = 64 * 1024;
+
+    explicit FtpClient(QObject* parent = nullptr);
+    ~FtpClient() override;
+
+    QString HostName() const { return m_hostName; }
+    void setHostName(const QString& hostName) { m_hostName = hostName; }
+    QString UserName() const { return m_userName; }
+    void setUserName(const QString& userName) { m_userName = userName; }
+    QString Password() const { return m_password; }
+    void setPassword(const QString& password) { m_password = password; }
+    int RemotePort() const { return m_remotePort; }
+    void setRemotePort(int port); // 1 to 65535; anything else keeps the port as it was
+    int FileType() const { return m_fileType; }
+    void setFileType(int type); // 0 ASCII, 1 EBCDIC, 2 binary; anything else keeps the type as it was
+    int Timeout() const { return m_timeoutSeconds; }
+    void setTimeout(int seconds); // below 1 means the default of 60 seconds
+    int SendLen() const { return m_sendLen; }
+    void setSendLen(int bytes); // block size of uploads; below 1 means the default
+    int RecvLen() const { return m_recvLen; }
+    void setRecvLen(int bytes); // block size of downloads and most bytes one RecvData returns; below 1: default
+    bool Blocking() const { return m_blocking; }
+    void setBlocking(bool blocking) { m_blocking = blocking; }
+
+    // True from the start of a connect attempt until the connection closes or the attempt fails.
+    bool IsConnected() const { return m_status != NotConnected; }
+    int Status() const { return m_status; }
+
+    // Resolves the host, connects, logs in with USER/PASS. Connected follows the 230 reply.
+    int Connect();
+    // Sends QUIT when the session is idle and closes the connection at once; a running command or transfer is
+    // dropped. Returns 0, also when no connection is open.
+    int Disconnect();
+    // Ends the running operation: a transfer's data connection is closed, ABOR sent and the server's replies to
+    // the transfer and to ABOR are consumed without events. Returns 0 on success and when nothing runs; on a
+    // failure the connection is dropped and FtpError::AbortFailed returned.
+    int Abort();
+
+    // Read: the server's current directory (PWD); empty when it cannot be had. Set: CWD to it.
+    QString RemoteDir();
+    int setRemoteDir(const QString& path) { return ChangeDirectory(path); }
+    int ChangeDirectory(const QString& path);
+    int MakeDirectory(const QString& path);
+    int RemoveDirectory(const QString& path);
+    int DeleteFile(const QString& remoteName);
+    // RNFR, then RNTO only after the 350 of RNFR.
+    int RenameFile(const QString& oldName, const QString& newName);
+    // Streams the local file to the server under the remote name, SendLen bytes at a time.
+    int PutFile(const QString& localPath, const QString& remoteName);
+    // Streams the remote file to the local path; the local file is replaced only when the whole file has come.
+    int GetFile(const QString& remoteName, const QString& localPath);
+    // Starts a listing (LIST for the long form, NLST otherwise) of the current directory, or of `mask` when given.
+    int FileList(const QString& mask, bool longListing);
+    // The next piece of the listing: at most RecvLen bytes, ending at the first line end when one falls within
+    // that. Waits for data. Sets RecvLen to the number of bytes returned, 0 once the listing is exhausted.
+    QString RecvData();
+    // Ends the listing: waits for the server's final reply, or aborts a listing that is still running.
+    int CloseFile();
+
+    // The machine's host name.
+    QString LocalHostName() const;
+    // The control connection's local address while connected; else the machine's first non-loopback address,
+    // 127.0.0.1 when it has none.
+    QString LocalAddress() const;
+
+signals:
+    void Connected();
+    void Reply(int code, const QString& text);
+    void Error(int code, const QString& text, const QString& extra);
+
+private:
+    enum class Step {
+        None,
+        Resolve,        // waiting for the host name lookup
+        TcpConnect,     // connecting the control connection
+        Greeting,       // waiting for 220
+        User,           // USER sent
+        Pass,           // PASS sent
+        Command,        // a one-reply command sent (CWD, MKD, RMD, DELE, PWD)
+        RenameFrom,     // RNFR sent
+        RenameTo,       // RNTO sent
+        Type,           // TYPE sent before a transfer
+        Epsv,           // EPSV sent
+        Pasv,           // PASV sent
+        DataConnect,    // connecting the data connection
+        TransferCommand // STOR, RETR, LIST or NLST sent; the data flows once 1xx arrives
+    };
+    enum class Transfer { None, Store, Retrieve, Listing, NameListing };
+    struct Operation;
+
+    int startCommand(Step step, const QByteArray& verb, const QString& argument);
+    int startTransfer(Transfer kind, const QString& localPath, const QString& remoteName);
+    int refuse(FtpError error, const QString& extra = QString(), bool deliverNow = false);
+    int checkReady(std::initializer_list<QString> arguments, bool report = true);
+    int finishCall(int started);
+
+    void lookedUp(const QList<QHostAddress>& addresses, bool found);
+    void connectNextAddress();
+    void controlConnected();
+    void controlReadable();
+    void controlFailed();
+    void handleReply(const FtpReply& reply);
+    void handleAbortReply(const FtpReply& reply);
+    void handleTransferReply(const FtpReply& reply);
+    void beginAbort(FtpError reason, const QString& extra = QString());
+    void loggedIn();
+    void sendCommand(const QByteArray& verb, const QString& argument = QString());
+    void sendPassiveCommand();
+    void openDataConnection(quint16 port);
+    void dataConnected();
+    void dataReadable();
+    void dataClosed();
+    void dataFailed();
+    void pumpUpload();
+    bool writeDownloaded(const QByteArray& bytes);
+    void maybeFinishTransfer();
+    void finishOperation(FtpError error, const QString& extra = QString());
+    void failOperationAndDrop(FtpError error, const QString& extra);
+    void dropConnection();
+    void closeDataConnection();
+    void timedOut();
+    void armTimer();
+
+    void postReply(const FtpReply& reply);
+    void postError(FtpError error, const QString& extra);
+    void postConnected();
+    void deliverPosted();
+    void waitUntil(const std::function<bool()>& done);
+    void wakeWaiters();
+    QString scrub(QString text) const;
+
+    QString m_hostName;
+    QString m_userName;
+    QString m_password;
+    int m_remotePort = DefaultPort;
+    int m_fileType = Binary;
+    int m_timeoutSeconds = DefaultTimeoutSeconds;
+    int m_sendLen = DefaultBlockBytes;
+    int m_recvLen = DefaultBlockBytes;
+    bool m_blocking = true;
+
+    int m_status = NotConnected;
+    Step m_step = Step::None;
+    bool m_loggedIn = false;
+    QByteArray m_verb; // verb of the command on the wire
+    QString m_renameTo;
+    QString m_pwdResult;
+    int m_lookupId = -1;
+    QList<QHostAddress> m_addresses;
+    int m_sessionType = -1; // TYPE in force on the connection, -1 before the first TYPE
+    bool m_epsvRefused = false;
+    std::unique_ptr<Operation> m_op;
+    QByteArray m_listing; // listing bytes not yet taken by RecvData
+    bool m_listingActive = false;
+
+    // Abort in progress: final replies still to be consumed before the session takes commands again.
+    bool m_aborting = false;
+    int m_abortFinalsLeft = 0;
+    bool m_abortOk = false;
+    FtpError m_abortReason = FtpError::None; // reported once the abort is through, unless it is Aborted
+    QString m_abortExtra;
+
+    QTcpSocket* m_control = nullptr;
+    QTcpSocket* m_data = nullptr;
+    FtpReplyParser m_parser;
+    QTimer m_timer;
+    QList<QEventLoop*> m_waiters;
+};
+
+} // namespace vorlick

@@ -1,0 +1,401 @@
+#include "support/ScriptedFtpServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace vorlick {
+
+namespace {
+
+// A port on 127.0.0.1 on which nothing listens (taken and given back at once).
+quint16 deadPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+ScriptedFtpServer::ScriptedFtpServer(QObject* parent) : QObject(parent)
+{
+    m_server = new QTcpServer(this);
+    connect(m_server, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptControl);
+}
+
+ScriptedFtpServer::~ScriptedFtpServer()
+{
+    closeData();
+    if (m_control)
+        m_control->abort();
+}
+
+bool ScriptedFtpServer::start()
+{
+    return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
+}
+
+quint16 ScriptedFtpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+void ScriptedFtpServer::setReply(const QByteArray& verb, int code, const QString& text)
+{
+    m_script[verb].code = code;
+    m_script[verb].text = text;
+}
+
+void ScriptedFtpServer::setRawReply(const QByteArray& verb, const QByteArray& bytes)
+{
+    m_script[verb].raw = bytes;
+}
+
+void ScriptedFtpServer::setFinalReply(const QByteArray& verb, int code, const QString& text)
+{
+    m_script[verb].finalCode = code;
+    m_script[verb].finalText = text;
+}
+
+void ScriptedFtpServer::setDelay(const QByteArray& verb, int milliseconds)
+{
+    m_script[verb].delayMs = milliseconds;
+}
+
+void ScriptedFtpServer::setSilent(const QByteArray& verb)
+{
+    m_script[verb].silent = true;
+}
+
+void ScriptedFtpServer::setCloseOn(const QByteArray& verb)
+{
+    m_script[verb].close = true;
+}
+
+void ScriptedFtpServer::setCloseAfterBytes(qint64 bytes)
+{
+    m_closeAfterBytes = bytes;
+}
+
+void ScriptedFtpServer::setNoDataConnection(bool on)
+{
+    m_noData = on;
+}
+
+void ScriptedFtpServer::setHoldDataAfter(qint64 bytes)
+{
+    m_holdAfterBytes = bytes;
+}
+
+void ScriptedFtpServer::setAbortReplies(const QList<int>& codes)
+{
+    m_abortReplies = codes;
+}
+
+void ScriptedFtpServer::setPasvAddress(const QString& dottedAddress)
+{
+    m_pasvAddress = dottedAddress;
+}
+
+void ScriptedFtpServer::setPassword(const QString& password)
+{
+    m_password = password;
+    m_checkPassword = true;
+}
+
+void ScriptedFtpServer::setFile(const QString& name, const QByteArray& content)
+{
+    m_files.insert(name, content);
+}
+
+void ScriptedFtpServer::setListing(const QByteArray& listing)
+{
+    m_listing = listing;
+}
+
+void ScriptedFtpServer::acceptControl()
+{
+    QTcpSocket* socket = m_server->nextPendingConnection();
+    if (m_control)
+        m_control->abort();
+    closeData();
+    m_control = socket;
+    m_queue.clear();
+    m_finalOwed = false;
+    connect(socket, &QIODevice::readyRead, this, &ScriptedFtpServer::readCommands);
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    const Scripted greeting = m_script.value("GREETING");
+    if (greeting.silent)
+        return;
+    if (!greeting.raw.isEmpty())
+        socket->write(greeting.raw);
+    else if (greeting.code != 0)
+        reply(greeting.code, greeting.text);
+    else
+        reply(220, QStringLiteral("Scripted server ready"));
+}
+
+void ScriptedFtpServer::readCommands()
+{
+    while (m_control && m_control->canReadLine()) {
+        QByteArray line = m_control->readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        m_transcript.append(QString::fromUtf8(line));
+        emit commandReceived(QString::fromUtf8(line));
+        const QByteArray verb = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toUpper();
+        if (verb == "ABOR") {
+            // ABOR is the one command that may come while another is running (RFC 959 4.1.3).
+            handle(verb, QString());
+            continue;
+        }
+        if (m_finalOwed || m_waitingDelay)
+            m_early.append(QString::fromUtf8(line));
+        m_queue.append(line);
+    }
+    processQueue();
+}
+
+void ScriptedFtpServer::processQueue()
+{
+    while (!m_waitingDelay && !m_queue.isEmpty() && m_control) {
+        const QByteArray line = m_queue.takeFirst();
+        const QByteArray verb = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toUpper();
+        const qsizetype blank = line.indexOf(' ');
+        const QString argument = blank < 0 ? QString() : QString::fromUtf8(line.mid(blank + 1));
+        m_finalOwed = true;
+        const int delay = m_script.value(verb).delayMs;
+        if (delay > 0) {
+            m_waitingDelay = true;
+            QTimer::singleShot(delay, this, [this, verb, argument] {
+                m_waitingDelay = false;
+                handle(verb, argument);
+                processQueue();
+            });
+            return;
+        }
+        handle(verb, argument);
+    }
+}
+
+void ScriptedFtpServer::reply(int code, const QString& text)
+{
+    if (!m_control)
+        return;
+    m_control->write(QByteArray::number(code) + ' ' + text.toUtf8() + "\r\n");
+    if (code >= 200)
+        m_finalOwed = false;
+}
+
+void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument)
+{
+    const Scripted scripted = m_script.value(verb);
+    if (scripted.close) {
+        closeData();
+        if (m_control)
+            m_control->abort();
+        return;
+    }
+    if (scripted.silent)
+        return;
+    if (!scripted.raw.isEmpty()) {
+        m_control->write(scripted.raw);
+        m_finalOwed = false;
+        return;
+    }
+
+    if (verb == "ABOR") {
+        if (!m_transferVerb.isEmpty()) {
+            m_transferVerb.clear();
+            m_transferRunning = false;
+            closeData();
+            for (const int code : std::as_const(m_abortReplies))
+                reply(code, code < 300 ? QStringLiteral("Abort done") : QStringLiteral("Transfer aborted"));
+        } else {
+            reply(scripted.code ? scripted.code : 225, QStringLiteral("No transfer to abort"));
+        }
+        return;
+    }
+    if (scripted.code != 0) {
+        // A scripted refusal (or answer) replaces the command's whole default handling.
+        reply(scripted.code, scripted.text.isEmpty() ? QStringLiteral("Scripted reply") : scripted.text);
+        if (verb == "STOR" || verb == "RETR" || verb == "LIST" || verb == "NLST")
+            closeData();
+        return;
+    }
+
+    if (verb == "USER") {
+        reply(331, QStringLiteral("Password required"));
+    } else if (verb == "PASS") {
+        if (m_checkPassword && argument != m_password)
+            reply(530, QStringLiteral("Login incorrect"));
+        else
+            reply(230, QStringLiteral("Logged in"));
+    } else if (verb == "TYPE") {
+        reply(200, QStringLiteral("Type set to ") + argument);
+    } else if (verb == "EPSV" || verb == "PASV") {
+        answerPassive(verb == "EPSV");
+    } else if (verb == "STOR" || verb == "RETR" || verb == "LIST" || verb == "NLST") {
+        if (verb == "RETR" && !m_files.contains(argument)) {
+            reply(550, QStringLiteral("No such file"));
+            closeData();
+            return;
+        }
+        m_transferVerb = verb;
+        m_transferName = argument;
+        m_received.clear();
+        startTransferIfReady();
+    } else if (verb == "CWD") {
+        m_cwd = argument.startsWith(QLatin1Char('/')) ? argument : m_cwd + QLatin1Char('/') + argument;
+        reply(250, QStringLiteral("Directory changed"));
+    } else if (verb == "PWD") {
+        QString quoted = m_cwd;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        reply(257, QLatin1Char('"') + quoted + QStringLiteral("\" is the current directory"));
+    } else if (verb == "MKD") {
+        reply(257, QLatin1Char('"') + argument + QStringLiteral("\" created"));
+    } else if (verb == "RMD") {
+        reply(250, QStringLiteral("Directory removed"));
+    } else if (verb == "DELE") {
+        if (m_files.remove(argument) > 0)
+            reply(250, QStringLiteral("File deleted"));
+        else
+            reply(550, QStringLiteral("No such file"));
+    } else if (verb == "RNFR") {
+        m_renameFrom = argument;
+        reply(350, QStringLiteral("Ready for RNTO"));
+    } else if (verb == "RNTO") {
+        m_files.insert(argument, m_files.take(m_renameFrom));
+        reply(250, QStringLiteral("Renamed"));
+    } else if (verb == "NOOP") {
+        reply(200, QStringLiteral("OK"));
+    } else if (verb == "QUIT") {
+        reply(221, QStringLiteral("Goodbye"));
+        m_control->disconnectFromHost();
+    } else {
+        reply(502, QStringLiteral("Command not implemented"));
+    }
+}
+
+void ScriptedFtpServer::answerPassive(bool extended)
+{
+    closeData();
+    quint16 port = 0;
+    if (m_noData) {
+        port = deadPort();
+    } else {
+        m_dataServer = new QTcpServer(this);
+        m_dataServer->listen(QHostAddress(QHostAddress::LocalHost), 0);
+        connect(m_dataServer, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptData);
+        port = m_dataServer->serverPort();
+    }
+    if (extended) {
+        reply(229, QStringLiteral("Entering Extended Passive Mode (|||%1|)").arg(port));
+    } else {
+        QString address = m_pasvAddress;
+        address.replace(QLatin1Char('.'), QLatin1Char(','));
+        reply(227, QStringLiteral("Entering Passive Mode (%1,%2,%3)").arg(address).arg(port / 256).arg(port % 256));
+    }
+}
+
+void ScriptedFtpServer::acceptData()
+{
+    if (!m_dataServer)
+        return;
+    QTcpSocket* socket = m_dataServer->nextPendingConnection();
+    m_dataServer->close();
+    if (!socket)
+        return;
+    m_data = socket;
+    if (m_holdAfterBytes >= 0)
+        socket->setReadBufferSize(16 * 1024);
+    connect(socket, &QIODevice::readyRead, this, &ScriptedFtpServer::readData);
+    connect(socket, &QAbstractSocket::disconnected, this, &ScriptedFtpServer::dataEnded);
+    startTransferIfReady();
+}
+
+void ScriptedFtpServer::startTransferIfReady()
+{
+    if (m_transferVerb.isEmpty() || m_transferRunning || !m_data)
+        return;
+    m_transferRunning = true;
+    reply(150, QStringLiteral("Opening data connection"));
+    if (m_transferVerb == "RETR" || m_transferVerb == "LIST" || m_transferVerb == "NLST") {
+        m_data->write(m_transferVerb == "RETR" ? m_files.value(m_transferName) : m_listing);
+        m_data->disconnectFromHost();
+        if (m_data && m_data->state() == QAbstractSocket::UnconnectedState)
+            finishTransfer();
+    } else {
+        readData();
+    }
+}
+
+void ScriptedFtpServer::readData()
+{
+    if (!m_data || m_transferVerb != "STOR" || !m_transferRunning)
+        return;
+    while (m_data && m_data->bytesAvailable() > 0) {
+        qint64 room = m_data->bytesAvailable();
+        if (m_holdAfterBytes >= 0)
+            room = std::min(room, m_holdAfterBytes - m_received.size());
+        if (room <= 0)
+            return;
+        m_received.append(m_data->read(room));
+        emit dataReceived(m_received.size());
+        if (m_closeAfterBytes >= 0 && m_received.size() >= m_closeAfterBytes) {
+            closeData();
+            if (m_control)
+                m_control->abort();
+            return;
+        }
+    }
+}
+
+void ScriptedFtpServer::dataEnded()
+{
+    if (sender() != m_data.data())
+        return;
+    if (m_transferVerb == "STOR") {
+        readData();
+        // A held transfer stands for a server that only notices the end of the data when ABOR comes.
+        if (m_holdAfterBytes >= 0)
+            return;
+    }
+    if (!m_transferVerb.isEmpty() && m_transferRunning)
+        finishTransfer();
+}
+
+void ScriptedFtpServer::finishTransfer()
+{
+    const QByteArray verb = m_transferVerb;
+    m_transferVerb.clear();
+    m_transferRunning = false;
+    closeData();
+    if (verb == "STOR")
+        m_files.insert(m_transferName, m_received);
+    const Scripted scripted = m_script.value(verb);
+    if (scripted.finalCode != 0)
+        reply(scripted.finalCode, scripted.finalText.isEmpty() ? QStringLiteral("Scripted final") : scripted.finalText);
+    else
+        reply(226, QStringLiteral("Transfer complete"));
+}
+
+void ScriptedFtpServer::closeData()
+{
+    if (m_dataServer) {
+        m_dataServer->close();
+        m_dataServer->deleteLater();
+        m_dataServer = nullptr;
+    }
+    if (m_data) {
+        QTcpSocket* data = m_data;
+        m_data = nullptr;
+        data->disconnect(this);
+        data->abort();
+        data->deleteLater();
+    }
+}
+
+} // namespace vorlick
