@@ -1,15 +1,21 @@
 // The main window's menu bar and its context help: what each item does, and which help topic F1 opens as the mouse
 // moves over the window.
+#include "app/core/EndProgram.h"
 #include "app/core/Settings.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
+#include "platform/ftp/FtpClient.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
+#include "platform/gui/ThreeDLabel.h"
 #include "support/CurrentFolder.h"
+#include "support/DialogAnswers.h"
+#include "support/ScriptedFtpServer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFrame>
@@ -20,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace vorlick;
 using vorlick::test::CurrentFolder;
@@ -80,8 +88,14 @@ private slots:
     void f1WithoutTheHelpFile();
     void closingTheViewerIsNoActivation();
 
+    void startStopLikeTheButton_data();
+    void startStopLikeTheButton();
+    void refusedStartLikeTheButton_data();
+    void refusedStartLikeTheButton();
     void configLikeTheButton();
     void showSplashMarkChangesOnlyInMemory();
+    void uncheckedSplashStoredAtStartAndClose_data();
+    void uncheckedSplashStoredAtStartAndClose();
     void aboutShowsTheBoxModallyThenTheWindowIsActivated();
 
 private:
@@ -89,7 +103,12 @@ private:
     QTemporaryDir settingsFolder;
     QString previousFolder;
 
+    std::unique_ptr<ScriptedFtpServer> server;
+    QTemporaryDir localFolder;
+
     void move(const QString& place);
+    void fillInAWorkingCycle();
+    void pressStart(bool byMenu);
 };
 
 void TestMenusHelp::init() {
@@ -109,12 +128,41 @@ void TestMenusHelp::init() {
 
 void TestMenusHelp::cleanup() {
     ShowAboutBoxModal = nullptr;
+    EndProgramForTests = nullptr;
     if (HelpViewer::instance()) {
         HelpViewer::instance()->close();
     }
     frmVorlick::ReleaseDefault();
     window = nullptr;
+    server.reset();
     QDir::setCurrent(previousFolder);
+}
+
+// A local file and a server that takes it, with an interval long enough that no later upload comes in the way.
+void TestMenusHelp::fillInAWorkingCycle() {
+    server = std::make_unique<ScriptedFtpServer>();
+    QVERIFY(server->start());
+    window->FtpClient1->setRemotePort(server->port());
+    QVERIFY(localFolder.isValid());
+    const QString local = localFolder.filePath(QStringLiteral("report.txt"));
+    QFile file(local);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("figures\n");
+    file.close();
+    window->txtFileName->setText(local);
+    window->txtHostName->setText(QStringLiteral("127.0.0.1"));
+    window->txtUser->setText(QStringLiteral("tester"));
+    window->txtPassword->setText(QStringLiteral("secret"));
+    window->txtIntervl->setText(QStringLiteral("9"));
+    window->cmbUnit->setCurrentIndex(2); // minutes
+}
+
+void TestMenusHelp::pressStart(bool byMenu) {
+    if (byMenu) {
+        window->mnuStart->trigger();
+    } else {
+        QTest::mouseClick(window->cmdStart, Qt::LeftButton);
+    }
 }
 
 void TestMenusHelp::move(const QString& place) {
@@ -293,6 +341,61 @@ void TestMenusHelp::closingTheViewerIsNoActivation() {
     QCOMPARE(window->txtHostName->text(), QStringLiteral("typed.example"));
 }
 
+void TestMenusHelp::startStopLikeTheButton_data() {
+    QTest::addColumn<bool>("startByMenu");
+    QTest::addColumn<bool>("stopByMenu");
+    QTest::newRow("menu, menu") << true << true;
+    QTest::newRow("button, menu") << false << true;
+    QTest::newRow("menu, button") << true << false;
+}
+
+void TestMenusHelp::startStopLikeTheButton() {
+    QFETCH(bool, startByMenu);
+    QFETCH(bool, stopByMenu);
+    fillInAWorkingCycle();
+    test::MessageBoxRecorder boxes;
+
+    pressStart(startByMenu);
+    QCOMPARE(window->cmdStart->Caption(), QStringLiteral("Stop"));
+    QCOMPARE(window->cmdStart->Value(), 1);
+    QVERIFY(window->cmdStart->isEnabled());
+    QVERIFY(!window->Frame1->isEnabled());
+    QTRY_COMPARE(window->lblStatus->Caption(), QStringLiteral("Successful first upload"));
+    QCOMPARE(server->stored(QStringLiteral("report.txt")), QByteArray("figures\n"));
+    QVERIFY(window->FtpClient1->IsConnected());
+
+    pressStart(stopByMenu);
+    QCOMPARE(window->cmdStart->Caption(), QStringLiteral("Start"));
+    QCOMPARE(window->cmdStart->Value(), 0);
+    QVERIFY(window->Frame1->isEnabled());
+    QCOMPARE(window->TransferState, qint16(0));
+    QCOMPARE(window->lblStatus->Caption(), QString());
+    QCOMPARE(window->lblCount->text(), QStringLiteral("- -:- -:- -"));
+    QTRY_VERIFY(server->transcript().contains(QStringLiteral("QUIT")));
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+void TestMenusHelp::refusedStartLikeTheButton_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("menu") << true;
+    QTest::newRow("button") << false;
+}
+
+void TestMenusHelp::refusedStartLikeTheButton() {
+    QFETCH(bool, byMenu);
+    test::MessageBoxRecorder boxes;
+    window->txtFileName->setText(localFolder.filePath(QStringLiteral("missing.txt")));
+    pressStart(byMenu);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Cannot find specified local filename.")});
+    QCOMPARE(window->cmdStart->Caption(), QStringLiteral("Start"));
+    QCOMPARE(window->cmdStart->Value(), 0);
+    QVERIFY(window->cmdStart->isEnabled());
+    QVERIFY(!QFile::exists(SettingsPath));
+    // Nothing is left down: the next pick tries to start again.
+    pressStart(byMenu);
+    QCOMPARE(boxes.texts.size(), 2);
+}
+
 void TestMenusHelp::configLikeTheButton() {
     struct Layout {
         QString caption;
@@ -329,6 +432,39 @@ void TestMenusHelp::showSplashMarkChangesOnlyInMemory() {
     // What the next Start or the close stores is the mark as it stands.
     SaveSettings();
     QCOMPARE(ReadSetting(QStringLiteral("Options"), QStringLiteral("Show_splash")), QStringLiteral("False"));
+}
+
+void TestMenusHelp::uncheckedSplashStoredAtStartAndClose_data() {
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Start") << false;
+    QTest::newRow("closing the window") << true;
+}
+
+void TestMenusHelp::uncheckedSplashStoredAtStartAndClose() {
+    QFETCH(bool, byClosing);
+    const QString key = QStringLiteral("Show_splash");
+    fillInAWorkingCycle();
+    bool ended = false;
+    EndProgramForTests = [&ended] { ended = true; };
+
+    window->mnuSplash->trigger();
+    QVERIFY(!QFile::exists(SettingsPath));
+    if (byClosing) {
+        window->close();
+        QVERIFY(ended);
+    } else {
+        window->mnuStart->trigger();
+        QCOMPARE(window->cmdStart->Caption(), QStringLiteral("Stop"));
+    }
+    QCOMPARE(ReadSetting(QStringLiteral("Options"), key), QStringLiteral("False"));
+    if (!byClosing) {
+        // Checked again, the next Start stores it so.
+        window->mnuStart->trigger();
+        window->mnuSplash->trigger();
+        window->mnuStart->trigger();
+        QCOMPARE(ReadSetting(QStringLiteral("Options"), key), QStringLiteral("True"));
+        window->mnuStart->trigger();
+    }
 }
 
 void TestMenusHelp::aboutShowsTheBoxModallyThenTheWindowIsActivated() {
