@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation python3 python3-pyftpdlib vsftpd curl)
+packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation python3 python3-pyftpdlib vsftpd libpam-pwdfile libcrypt-dev curl time)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -67,6 +67,7 @@ private slots:
     void defaultsAfterStartWithoutSettingsFile();
     void loadDefaultsBeforeSettings();
     void captionsFitTheirControls();
+    void tabWalksTheFocusOrder();
     void handWrittenSettingsLoad();
     void saveWritesTheTenKeysInOrder();
     void savedSettingsLoadBack();
@@ -184,6 +185,9 @@ void TestMainWindow::captionsFitTheirControls() {
     frmVorlick* window = ShowAndActivate();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->chkCheckIfNew->setChecked(true); // the longer of the two captions before the interval
+    // The face the layout was measured with; without it installed the captions below need not fit.
+    QCOMPARE(QFontInfo(window->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(window->cmdStart->font()).bold(), true);
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->frameWidth();
         QVERIFY2(needed <= label->width(), qPrintable(label->objectName()));
@@ -207,6 +211,20 @@ void TestMainWindow::captionsFitTheirControls() {
     QCOMPARE(window->txtPassword->echoMode(), QLineEdit::Password);
     window->txtPassword->setText(QStringLiteral("secret"));
     QCOMPARE(window->txtPassword->displayText(), QStringLiteral("******"));
+}
+
+void TestMainWindow::tabWalksTheFocusOrder() {
+    frmVorlick* window = ShowAndActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    const QStringList expected = {"chkCheckIfNew", "txtIntervl", "cmbUnit",      "chkAutostart", "txtFileName",
+                                  "txtHostName",   "txtUser",    "txtPassword",  "txtRemoteDir", "cmdStart",
+                                  "cmdConfig",     "btnBrowse",  "chkCheckIfNew"};
+    QCOMPARE(visited, expected);
 }
 
 void TestMainWindow::handWrittenSettingsLoad() {

@@ -24,14 +24,12 @@ constexpr qint64 MinUploadQueueBytes = 256 * 1024;
 constexpr int MaxTimeoutSeconds = 24 * 60 * 60;
 constexpr int QuitGraceMs = 2000;
 
-bool holdsLineBreak(const QString& text)
-{
+bool holdsLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
 // The port of a 229 reply, "(|||port|)" with any delimiter (RFC 2428 3); 0 when there is none.
-quint16 epsvPort(const QString& text)
-{
+quint16 epsvPort(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral(R"(\((.)\1\1(\d{1,5})\1\))"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -42,9 +40,9 @@ quint16 epsvPort(const QString& text)
 
 // The port of a 227 reply, "h1,h2,h3,h4,p1,p2" (RFC 959 4.1.2); 0 when there is none. The address part is not used:
 // data connections always go to the control connection's peer, as for a server behind NAT.
-quint16 pasvPort(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral(R"((\d{1,3}),(\d{1,3}),(\d{1,3}),(\d{1,3}),(\d{1,3}),(\d{1,3}))"));
+quint16 pasvPort(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((\d{1,3}),(\d{1,3}),(\d{1,3}),(\d{1,3}),(\d{1,3}),(\d{1,3}))"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return 0;
@@ -57,8 +55,7 @@ quint16 pasvPort(const QString& text)
 
 // The directory of a 257 reply: the text between the first quote and its closing quote, doubled quotes standing
 // for one (RFC 959 appendix II); the first word when the server sends no quotes.
-QString quotedPath(const QString& text)
-{
+QString quotedPath(const QString& text) {
     const qsizetype open = text.indexOf(QLatin1Char('"'));
     if (open < 0)
         return text.section(QLatin1Char(' '), 0, 0);
@@ -77,8 +74,7 @@ QString quotedPath(const QString& text)
     return path;
 }
 
-char typeLetter(int fileType)
-{
+char typeLetter(int fileType) {
     switch (fileType) {
     case FtpClient::Ascii:
         return 'A';
@@ -91,8 +87,7 @@ char typeLetter(int fileType)
 
 // A closed data connection normally ends in FIN, which a server cannot tell from the end of the file. An aborted
 // upload ends in a reset instead, so that the server sees a failed transfer rather than a short file.
-void resetOnClose(QTcpSocket* socket)
-{
+void resetOnClose(QTcpSocket* socket) {
     const qintptr descriptor = socket->socketDescriptor();
     if (descriptor < 0)
         return;
@@ -130,14 +125,12 @@ struct FtpClient::Operation {
     FtpReply finalReply;
 };
 
-FtpClient::FtpClient(QObject* parent) : QObject(parent)
-{
+FtpClient::FtpClient(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FtpClient::timedOut);
 }
 
-FtpClient::~FtpClient()
-{
+FtpClient::~FtpClient() {
     if (m_lookupId >= 0)
         QHostInfo::abortHostLookup(m_lookupId);
     closeDataConnection();
@@ -148,37 +141,31 @@ FtpClient::~FtpClient()
     wakeWaiters();
 }
 
-void FtpClient::setRemotePort(int port)
-{
+void FtpClient::setRemotePort(int port) {
     if (port >= 1 && port <= 65535)
         m_remotePort = port;
 }
 
-void FtpClient::setFileType(int type)
-{
+void FtpClient::setFileType(int type) {
     if (type == Ascii || type == Ebcdic || type == Binary)
         m_fileType = type;
 }
 
-void FtpClient::setTimeout(int seconds)
-{
+void FtpClient::setTimeout(int seconds) {
     m_timeoutSeconds = seconds < 1 ? DefaultTimeoutSeconds : std::min(seconds, MaxTimeoutSeconds);
 }
 
-void FtpClient::setSendLen(int bytes)
-{
+void FtpClient::setSendLen(int bytes) {
     m_sendLen = bytes < 1 ? DefaultBlockBytes : bytes;
 }
 
-void FtpClient::setRecvLen(int bytes)
-{
+void FtpClient::setRecvLen(int bytes) {
     m_recvLen = bytes < 1 ? DefaultBlockBytes : bytes;
 }
 
 // ---- calls ----------------------------------------------------------------------------------------------------
 
-int FtpClient::Connect()
-{
+int FtpClient::Connect() {
     if (m_status != NotConnected)
         return refuse(FtpError::Busy, QString(), true);
     const QString host = m_hostName.trimmed();
@@ -218,8 +205,7 @@ int FtpClient::Connect()
     return outcome->result;
 }
 
-int FtpClient::Disconnect()
-{
+int FtpClient::Disconnect() {
     if (m_status == NotConnected)
         return 0;
     if (m_loggedIn && !m_op && !m_aborting && m_control && m_control->state() == QAbstractSocket::ConnectedState) {
@@ -242,8 +228,7 @@ int FtpClient::Disconnect()
     return 0;
 }
 
-int FtpClient::Abort()
-{
+int FtpClient::Abort() {
     if (m_status == NotConnected || (!m_op && !m_aborting))
         return 0;
     if (m_aborting)
@@ -258,8 +243,7 @@ int FtpClient::Abort()
     return m_abortOk ? 0 : int(FtpError::AbortFailed);
 }
 
-QString FtpClient::RemoteDir()
-{
+QString FtpClient::RemoteDir() {
     if (checkReady({}, false) != 0)
         return QString();
     m_pwdResult.clear();
@@ -270,56 +254,44 @@ QString FtpClient::RemoteDir()
     return result == 0 ? m_pwdResult : QString();
 }
 
-int FtpClient::ChangeDirectory(const QString& path)
-{
+int FtpClient::ChangeDirectory(const QString& path) {
     return startCommand(Step::Command, "CWD", path);
 }
 
-int FtpClient::MakeDirectory(const QString& path)
-{
+int FtpClient::MakeDirectory(const QString& path) {
     return startCommand(Step::Command, "MKD", path);
 }
 
-int FtpClient::RemoveDirectory(const QString& path)
-{
+int FtpClient::RemoveDirectory(const QString& path) {
     return startCommand(Step::Command, "RMD", path);
 }
 
-int FtpClient::DeleteFile(const QString& remoteName)
-{
+int FtpClient::DeleteFile(const QString& remoteName) {
     return startCommand(Step::Command, "DELE", remoteName);
 }
 
-int FtpClient::RenameFile(const QString& oldName, const QString& newName)
-{
+int FtpClient::RenameFile(const QString& oldName, const QString& newName) {
     if (const int refused = checkReady({oldName, newName}))
         return finishCall(refused);
     m_renameTo = newName;
     return startCommand(Step::RenameFrom, "RNFR", oldName);
 }
 
-int FtpClient::PutFile(const QString& localPath, const QString& remoteName)
-{
+int FtpClient::PutFile(const QString& localPath, const QString& remoteName) {
     return startTransfer(Transfer::Store, localPath, remoteName);
 }
 
-int FtpClient::GetFile(const QString& remoteName, const QString& localPath)
-{
+int FtpClient::GetFile(const QString& remoteName, const QString& localPath) {
     return startTransfer(Transfer::Retrieve, localPath, remoteName);
 }
 
-int FtpClient::FileList(const QString& mask, bool longListing)
-{
-    m_listing.clear();
+int FtpClient::FileList(const QString& mask, bool longListing) {
     return startTransfer(longListing ? Transfer::Listing : Transfer::NameListing, QString(), mask);
 }
 
-QString FtpClient::RecvData()
-{
+QString FtpClient::RecvData() {
     const qsizetype limit = m_recvLen > 0 ? m_recvLen : DefaultBlockBytes;
-    waitUntil([this, limit] {
-        return !m_listingActive || m_listing.contains('\n') || m_listing.size() >= limit;
-    });
+    waitUntil([this, limit] { return !m_listingActive || m_listing.contains('\n') || m_listing.size() >= limit; });
     qsizetype take = std::min(limit, m_listing.size());
     const qsizetype lineEnd = m_listing.indexOf('\n');
     if (lineEnd >= 0 && lineEnd < take)
@@ -330,8 +302,7 @@ QString FtpClient::RecvData()
     return QString::fromUtf8(piece);
 }
 
-int FtpClient::CloseFile()
-{
+int FtpClient::CloseFile() {
     int result = 0;
     if (m_listingActive && m_op) {
         const std::shared_ptr<Operation::Outcome> outcome = m_op->outcome;
@@ -347,13 +318,11 @@ int FtpClient::CloseFile()
     return result;
 }
 
-QString FtpClient::LocalHostName() const
-{
+QString FtpClient::LocalHostName() const {
     return QHostInfo::localHostName();
 }
 
-QString FtpClient::LocalAddress() const
-{
+QString FtpClient::LocalAddress() const {
     if (m_control && m_control->state() == QAbstractSocket::ConnectedState) {
         QHostAddress local = m_control->localAddress();
         bool mapped = false;
@@ -376,8 +345,7 @@ QString FtpClient::LocalAddress() const
 
 // ---- starting operations --------------------------------------------------------------------------------------
 
-int FtpClient::checkReady(std::initializer_list<QString> arguments, bool report)
-{
+int FtpClient::checkReady(std::initializer_list<QString> arguments, bool report) {
     FtpError error = FtpError::None;
     for (const QString& argument : arguments) {
         if (holdsLineBreak(argument))
@@ -392,16 +360,14 @@ int FtpClient::checkReady(std::initializer_list<QString> arguments, bool report)
     return report ? refuse(error) : int(error);
 }
 
-int FtpClient::refuse(FtpError error, const QString& extra, bool deliverNow)
-{
+int FtpClient::refuse(FtpError error, const QString& extra, bool deliverNow) {
     postError(error, extra);
     if (deliverNow)
         deliverPosted();
     return int(error);
 }
 
-int FtpClient::finishCall(int started)
-{
+int FtpClient::finishCall(int started) {
     if (started != 0) {
         if (m_blocking)
             deliverPosted();
@@ -416,8 +382,7 @@ int FtpClient::finishCall(int started)
     return outcome->done ? outcome->result : 0;
 }
 
-int FtpClient::startCommand(Step step, const QByteArray& verb, const QString& argument)
-{
+int FtpClient::startCommand(Step step, const QByteArray& verb, const QString& argument) {
     if (const int refused = checkReady({argument}))
         return finishCall(refused);
     m_op = std::make_unique<Operation>();
@@ -427,8 +392,7 @@ int FtpClient::startCommand(Step step, const QByteArray& verb, const QString& ar
     return finishCall(0);
 }
 
-int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QString& remoteName)
-{
+int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QString& remoteName) {
     if (const int refused = checkReady({remoteName}))
         return finishCall(refused);
 
@@ -454,6 +418,7 @@ int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QStr
     case Transfer::NameListing:
         op->transferVerb = kind == Transfer::Listing ? "LIST" : "NLST";
         op->wantedType = Ascii;
+        m_listing.clear();
         m_listingActive = true;
         break;
     case Transfer::None:
@@ -473,10 +438,10 @@ int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QStr
 
 // ---- connection set-up and login ------------------------------------------------------------------------------
 
-void FtpClient::lookedUp(const QList<QHostAddress>& addresses, bool found)
-{
+void FtpClient::lookedUp(const QList<QHostAddress>& addresses, bool found) {
     if (m_step != Step::Resolve)
         return;
+    wakeWaiters();
     if (!found) {
         failOperationAndDrop(FtpError::HostNotFound, m_hostName.trimmed());
         return;
@@ -489,8 +454,7 @@ void FtpClient::lookedUp(const QList<QHostAddress>& addresses, bool found)
     connectNextAddress();
 }
 
-void FtpClient::connectNextAddress()
-{
+void FtpClient::connectNextAddress() {
     if (m_control) {
         m_control->disconnect(this);
         m_control->abort();
@@ -507,14 +471,12 @@ void FtpClient::connectNextAddress()
     m_control->connectToHost(address, quint16(m_remotePort));
 }
 
-void FtpClient::controlConnected()
-{
+void FtpClient::controlConnected() {
     m_step = Step::Greeting;
     armTimer();
 }
 
-void FtpClient::controlReadable()
-{
+void FtpClient::controlReadable() {
     QPointer<QTcpSocket> control = m_control;
     while (control && control == m_control && control->bytesAvailable() > 0) {
         m_parser.feed(control->readAll());
@@ -523,8 +485,7 @@ void FtpClient::controlReadable()
     }
 }
 
-void FtpClient::controlFailed()
-{
+void FtpClient::controlFailed() {
     QTcpSocket* control = qobject_cast<QTcpSocket*>(sender());
     if (!control || control != m_control)
         return;
@@ -546,8 +507,7 @@ void FtpClient::controlFailed()
     failOperationAndDrop(session ? FtpError::ConnectionLost : ftpSocketError(socketError, false), problem);
 }
 
-void FtpClient::loggedIn()
-{
+void FtpClient::loggedIn() {
     m_loggedIn = true;
     m_sessionType = -1;
     m_epsvRefused = false;
@@ -557,8 +517,7 @@ void FtpClient::loggedIn()
 
 // ---- replies --------------------------------------------------------------------------------------------------
 
-void FtpClient::handleReply(const FtpReply& reply)
-{
+void FtpClient::handleReply(const FtpReply& reply) {
     if (reply.malformed) {
         failOperationAndDrop(m_aborting ? FtpError::AbortFailed : FtpError::ProtocolViolation, scrub(reply.text));
         return;
@@ -691,8 +650,7 @@ void FtpClient::handleReply(const FtpReply& reply)
     }
 }
 
-void FtpClient::handleTransferReply(const FtpReply& reply)
-{
+void FtpClient::handleTransferReply(const FtpReply& reply) {
     Operation& op = *m_op;
     if (reply.code < 200) {
         postReply(reply);
@@ -727,8 +685,7 @@ void FtpClient::handleTransferReply(const FtpReply& reply)
     maybeFinishTransfer();
 }
 
-void FtpClient::handleAbortReply(const FtpReply& reply)
-{
+void FtpClient::handleAbortReply(const FtpReply& reply) {
     armTimer();
     if (reply.code < 200)
         return;
@@ -741,8 +698,7 @@ void FtpClient::handleAbortReply(const FtpReply& reply)
 
 // ---- aborting -------------------------------------------------------------------------------------------------
 
-void FtpClient::beginAbort(FtpError reason, const QString& extra)
-{
+void FtpClient::beginAbort(FtpError reason, const QString& extra) {
     // What is still owed by the server decides what has to be read before the next command may go out: the reply
     // of a command on the wire, or for a running transfer its final reply and the reply to ABOR (RFC 959 4.1.3).
     int finalsOwed = 0;
@@ -765,8 +721,6 @@ void FtpClient::beginAbort(FtpError reason, const QString& extra)
     default:
         break;
     }
-    if (m_data && m_op && m_op->transfer == Transfer::Store && !m_op->allSent)
-        resetOnClose(m_data);
     closeDataConnection();
     if (m_op) {
         m_op->source.reset();
@@ -790,14 +744,12 @@ void FtpClient::beginAbort(FtpError reason, const QString& extra)
 
 // ---- data connections -----------------------------------------------------------------------------------------
 
-void FtpClient::sendPassiveCommand()
-{
+void FtpClient::sendPassiveCommand() {
     m_step = m_epsvRefused ? Step::Pasv : Step::Epsv;
     sendCommand(m_epsvRefused ? "PASV" : "EPSV");
 }
 
-void FtpClient::openDataConnection(quint16 port)
-{
+void FtpClient::openDataConnection(quint16 port) {
     m_step = Step::DataConnect;
     m_status = Transferring;
     m_data = new QTcpSocket(this);
@@ -810,16 +762,14 @@ void FtpClient::openDataConnection(quint16 port)
     m_data->connectToHost(m_control->peerAddress(), port);
 }
 
-void FtpClient::dataConnected()
-{
+void FtpClient::dataConnected() {
     if (!m_op || m_step != Step::DataConnect)
         return;
     m_step = Step::TransferCommand;
     sendCommand(m_op->transferVerb, m_op->transferArgument);
 }
 
-void FtpClient::dataReadable()
-{
+void FtpClient::dataReadable() {
     if (!m_data || !m_op)
         return;
     armTimer();
@@ -833,8 +783,7 @@ void FtpClient::dataReadable()
     }
 }
 
-void FtpClient::dataClosed()
-{
+void FtpClient::dataClosed() {
     if (!m_data || !m_op)
         return;
     if (m_op->transfer != Transfer::Store && m_data->bytesAvailable() > 0)
@@ -852,8 +801,7 @@ void FtpClient::dataClosed()
     maybeFinishTransfer();
 }
 
-void FtpClient::dataFailed()
-{
+void FtpClient::dataFailed() {
     if (!m_data || !m_op)
         return;
     const QAbstractSocket::SocketError error = m_data->error();
@@ -873,8 +821,7 @@ void FtpClient::dataFailed()
     maybeFinishTransfer();
 }
 
-void FtpClient::pumpUpload()
-{
+void FtpClient::pumpUpload() {
     if (!m_op || m_op->transfer != Transfer::Store || !m_op->preliminary || !m_data || m_op->allSent)
         return;
     armTimer();
@@ -914,8 +861,7 @@ void FtpClient::pumpUpload()
     }
 }
 
-bool FtpClient::writeDownloaded(const QByteArray& bytes)
-{
+bool FtpClient::writeDownloaded(const QByteArray& bytes) {
     Operation& op = *m_op;
     if (!op.target)
         return true;
@@ -933,8 +879,7 @@ bool FtpClient::writeDownloaded(const QByteArray& bytes)
     return op.target->write(local) == local.size();
 }
 
-void FtpClient::maybeFinishTransfer()
-{
+void FtpClient::maybeFinishTransfer() {
     if (!m_op || !m_op->finalReceived || !m_op->dataDone || m_op->transfer == Transfer::Store)
         return;
     Operation& op = *m_op;
@@ -955,21 +900,21 @@ void FtpClient::maybeFinishTransfer()
     finishOperation(FtpError::None);
 }
 
-void FtpClient::closeDataConnection()
-{
+void FtpClient::closeDataConnection() {
     if (!m_data)
         return;
     QTcpSocket* data = m_data;
     m_data = nullptr;
     data->disconnect(this);
+    if (m_op && m_op->transfer == Transfer::Store && !m_op->allSent)
+        resetOnClose(data);
     data->abort();
     data->deleteLater();
 }
 
 // ---- endings --------------------------------------------------------------------------------------------------
 
-void FtpClient::finishOperation(FtpError error, const QString& extra)
-{
+void FtpClient::finishOperation(FtpError error, const QString& extra) {
     const bool report = error != FtpError::None && error != FtpError::Aborted;
     if (!m_op) {
         if (report)
@@ -990,8 +935,7 @@ void FtpClient::finishOperation(FtpError error, const QString& extra)
     wakeWaiters();
 }
 
-void FtpClient::failOperationAndDrop(FtpError error, const QString& extra)
-{
+void FtpClient::failOperationAndDrop(FtpError error, const QString& extra) {
     if (m_aborting) {
         m_aborting = false;
         m_abortOk = false;
@@ -1000,8 +944,7 @@ void FtpClient::failOperationAndDrop(FtpError error, const QString& extra)
     finishOperation(error, extra);
 }
 
-void FtpClient::dropConnection()
-{
+void FtpClient::dropConnection() {
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
         m_lookupId = -1;
@@ -1023,8 +966,7 @@ void FtpClient::dropConnection()
     wakeWaiters();
 }
 
-void FtpClient::timedOut()
-{
+void FtpClient::timedOut() {
     if (m_aborting) {
         failOperationAndDrop(FtpError::AbortFailed, ftpErrorText(FtpError::TimedOut));
         return;
@@ -1033,16 +975,15 @@ void FtpClient::timedOut()
         failOperationAndDrop(FtpError::TimedOut, QString());
 }
 
-void FtpClient::armTimer()
-{
+void FtpClient::armTimer() {
     m_timer.start(m_timeoutSeconds * 1000);
 }
 
-void FtpClient::sendCommand(const QByteArray& verb, const QString& argument)
-{
+void FtpClient::sendCommand(const QByteArray& verb, const QString& argument) {
     m_verb = verb;
     QByteArray line = verb;
-    if (!argument.isEmpty())
+    // USER and PASS take their argument even when it is empty (RFC 959 4.1.1).
+    if (!argument.isEmpty() || verb == "USER" || verb == "PASS")
         line += ' ' + argument.toUtf8();
     line += "\r\n";
     m_control->write(line);
@@ -1051,34 +992,75 @@ void FtpClient::sendCommand(const QByteArray& verb, const QString& argument)
 
 // ---- events ---------------------------------------------------------------------------------------------------
 
-void FtpClient::postReply(const FtpReply& reply)
-{
-    const int code = reply.code;
-    const QString text = scrub(reply.text);
-    QMetaObject::invokeMethod(this, [this, code, text] { emit Reply(code, text); }, Qt::QueuedConnection);
+void FtpClient::postReply(const FtpReply& reply) {
+    post({PendingEvent::ReplyEvent, reply.code, scrub(reply.text), QString()});
 }
 
-void FtpClient::postError(FtpError error, const QString& extra)
-{
-    const int code = int(error);
-    const QString text = ftpErrorText(error);
-    const QString detail = scrub(extra);
-    QMetaObject::invokeMethod(this, [this, code, text, detail] { emit Error(code, text, detail); },
-                              Qt::QueuedConnection);
+void FtpClient::postError(FtpError error, const QString& extra) {
+    post({PendingEvent::ErrorEvent, int(error), ftpErrorText(error), scrub(extra)});
 }
 
-void FtpClient::postConnected()
-{
-    QMetaObject::invokeMethod(this, [this] { emit Connected(); }, Qt::QueuedConnection);
+void FtpClient::postConnected() {
+    post({PendingEvent::ConnectedEvent, 0, QString(), QString()});
 }
 
-void FtpClient::deliverPosted()
-{
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+// Events go out one at a time, through one queued call at a time, so that the order of delivery is the order of
+// posting on every event dispatcher. The event right behind the one being emitted is made deliverable at once, so a
+// handler that pumps gets the error that belongs to its reply inside that pump; Connected is the exception and waits
+// until the handler before it has returned, so that the handler of the login reply never sees the session move on
+// under it (and never takes the 230 for the reply to a command the connected handler sent).
+void FtpClient::post(const PendingEvent& event) {
+    m_pending.append(event);
+    if (m_emitDepth > 0 && m_pending.first().kind == PendingEvent::ConnectedEvent)
+        return;
+    scheduleEmit();
 }
 
-void FtpClient::waitUntil(const std::function<bool()>& done)
-{
+void FtpClient::scheduleEmit() {
+    if (m_emitScheduled)
+        return;
+    m_emitScheduled = true;
+    QMetaObject::invokeMethod(this, &FtpClient::emitNextPosted, Qt::QueuedConnection);
+}
+
+void FtpClient::emitNextPosted() {
+    m_emitScheduled = false;
+    if (m_pending.isEmpty())
+        return;
+    const PendingEvent event = m_pending.takeFirst();
+    if (!m_pending.isEmpty() && m_pending.first().kind != PendingEvent::ConnectedEvent)
+        scheduleEmit();
+    QPointer<FtpClient> alive(this);
+    emitEvent(event);
+    if (alive && !m_pending.isEmpty())
+        scheduleEmit();
+}
+
+void FtpClient::emitEvent(const PendingEvent& event) {
+    QPointer<FtpClient> alive(this);
+    ++m_emitDepth;
+    switch (event.kind) {
+    case PendingEvent::ConnectedEvent:
+        emit Connected();
+        break;
+    case PendingEvent::ReplyEvent:
+        emit Reply(event.code, event.text);
+        break;
+    case PendingEvent::ErrorEvent:
+        emit Error(event.code, event.text, event.extra);
+        break;
+    }
+    if (alive)
+        --m_emitDepth;
+}
+
+void FtpClient::deliverPosted() {
+    QPointer<FtpClient> alive(this);
+    while (alive && !m_pending.isEmpty())
+        emitEvent(m_pending.takeFirst());
+}
+
+void FtpClient::waitUntil(const std::function<bool()>& done) {
     QPointer<FtpClient> alive(this);
     while (alive && !done()) {
         QEventLoop loop;
@@ -1089,14 +1071,12 @@ void FtpClient::waitUntil(const std::function<bool()>& done)
     }
 }
 
-void FtpClient::wakeWaiters()
-{
+void FtpClient::wakeWaiters() {
     for (QEventLoop* loop : std::as_const(m_waiters))
         loop->quit();
 }
 
-QString FtpClient::scrub(QString text) const
-{
+QString FtpClient::scrub(QString text) const {
     // Servers are free to echo what they were sent; a password of a few letters is blanked wherever it shows.
     if (m_password.size() >= 3)
         text.replace(m_password, QStringLiteral("********"));

@@ -190,6 +190,16 @@ private:
     void postReply(const FtpReply& reply);
     void postError(FtpError error, const QString& extra);
     void postConnected();
+    struct PendingEvent {
+        enum Kind { ConnectedEvent, ReplyEvent, ErrorEvent } kind;
+        int code;
+        QString text;
+        QString extra;
+    };
+    void post(const PendingEvent& event);
+    void scheduleEmit();
+    void emitNextPosted();
+    void emitEvent(const PendingEvent& event);
     void deliverPosted();
     void waitUntil(const std::function<bool()>& done);
     void wakeWaiters();
@@ -231,6 +241,9 @@ private:
     FtpReplyParser m_parser;
     QTimer m_timer;
     QList<QEventLoop*> m_waiters;
+    QList<PendingEvent> m_pending; // events posted and not yet emitted, oldest first
+    bool m_emitScheduled = false;
+    int m_emitDepth = 0; // handlers of our events running, nested ones counted
 };
 
 } // namespace vorlick

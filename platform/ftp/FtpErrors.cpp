@@ -71,8 +71,7 @@ constexpr std::array FtpErrorTable{
 
 } // namespace
 
-QString ftpErrorText(FtpError error)
-{
+QString ftpErrorText(FtpError error) {
     for (const FtpErrorRow& row : FtpErrorTable) {
         if (row.error == error)
             return QString::fromLatin1(row.text);
@@ -80,8 +79,7 @@ QString ftpErrorText(FtpError error)
     return QStringLiteral("Unknown error");
 }
 
-FtpError ftpRefusalError(QByteArrayView verb, int replyCode)
-{
+FtpError ftpRefusalError(QByteArrayView verb, int replyCode) {
     if (replyCode == 421)
         return FtpError::ConnectionLost;
     if (verb == "USER")
@@ -103,8 +101,7 @@ FtpError ftpRefusalError(QByteArrayView verb, int replyCode)
     return FtpError::CommandRefused;
 }
 
-FtpError ftpSocketError(QAbstractSocket::SocketError error, bool dataConnection)
-{
+FtpError ftpSocketError(QAbstractSocket::SocketError error, bool dataConnection) {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
         return dataConnection ? FtpError::DataConnectionFailed : FtpError::ConnectionRefused;

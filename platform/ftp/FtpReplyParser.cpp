@@ -6,8 +6,7 @@ namespace {
 
 // The code at the start of a reply line, or 0 when the line does not start with one (RFC 959 4.2: three digits,
 // the first from 1 to 5).
-int leadingCode(const QByteArray& line)
-{
+int leadingCode(const QByteArray& line) {
     if (line.size() < 3)
         return 0;
     for (int i = 0; i < 3; ++i) {
@@ -19,15 +18,13 @@ int leadingCode(const QByteArray& line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
-QString textAfterCode(const QByteArray& line)
-{
+QString textAfterCode(const QByteArray& line) {
     return QString::fromUtf8(line.mid(4));
 }
 
 } // namespace
 
-void FtpReplyParser::reset()
-{
+void FtpReplyParser::reset() {
     m_partialLine.clear();
     m_openCode = 0;
     m_openLines.clear();
@@ -35,8 +32,7 @@ void FtpReplyParser::reset()
     m_ready.clear();
 }
 
-void FtpReplyParser::feed(QByteArrayView bytes)
-{
+void FtpReplyParser::feed(QByteArrayView bytes) {
     while (!bytes.isEmpty()) {
         const qsizetype end = bytes.indexOf('\n');
         if (end < 0) {
@@ -58,8 +54,7 @@ void FtpReplyParser::feed(QByteArrayView bytes)
     }
 }
 
-void FtpReplyParser::takeLine(QByteArray line)
-{
+void FtpReplyParser::takeLine(QByteArray line) {
     const int code = leadingCode(line);
     const bool last = code != 0 && (line.size() == 3 || line[3] == ' ');
 
@@ -94,8 +89,7 @@ void FtpReplyParser::takeLine(QByteArray line)
     reject(line);
 }
 
-void FtpReplyParser::reject(const QByteArray& line)
-{
+void FtpReplyParser::reject(const QByteArray& line) {
     m_ready.append(FtpReply{0, QString::fromUtf8(line), true});
     m_openCode = 0;
     m_openLines.clear();

@@ -4,8 +4,7 @@
 
 namespace vorlick {
 
-FtpEventRecorder::FtpEventRecorder(FtpClient* client, QObject* parent) : QObject(parent)
-{
+FtpEventRecorder::FtpEventRecorder(FtpClient* client, QObject* parent) : QObject(parent) {
     connect(client, &FtpClient::Connected, this, [this] {
         events.append(QStringLiteral("connected"));
         texts.append(QString());
@@ -25,8 +24,7 @@ FtpEventRecorder::FtpEventRecorder(FtpClient* client, QObject* parent) : QObject
     });
 }
 
-QList<int> FtpEventRecorder::replyCodes() const
-{
+QList<int> FtpEventRecorder::replyCodes() const {
     QList<int> codes;
     for (const QString& event : events) {
         if (event.startsWith(QLatin1String("reply ")))
@@ -35,8 +33,7 @@ QList<int> FtpEventRecorder::replyCodes() const
     return codes;
 }
 
-QList<int> FtpEventRecorder::errorCodes() const
-{
+QList<int> FtpEventRecorder::errorCodes() const {
     QList<int> codes;
     for (const QString& event : events) {
         if (event.startsWith(QLatin1String("error ")))
@@ -45,8 +42,7 @@ QList<int> FtpEventRecorder::errorCodes() const
     return codes;
 }
 
-void FtpEventRecorder::clear()
-{
+void FtpEventRecorder::clear() {
     events.clear();
     texts.clear();
 }

@@ -10,8 +10,7 @@ namespace vorlick {
 namespace {
 
 // A port on 127.0.0.1 on which nothing listens (taken and given back at once).
-quint16 deadPort()
-{
+quint16 deadPort() {
     QTcpServer probe;
     probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
     return probe.serverPort();
@@ -19,104 +18,85 @@ quint16 deadPort()
 
 } // namespace
 
-ScriptedFtpServer::ScriptedFtpServer(QObject* parent) : QObject(parent)
-{
+ScriptedFtpServer::ScriptedFtpServer(QObject* parent) : QObject(parent) {
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptControl);
 }
 
-ScriptedFtpServer::~ScriptedFtpServer()
-{
+ScriptedFtpServer::~ScriptedFtpServer() {
     closeData();
     if (m_control)
         m_control->abort();
 }
 
-bool ScriptedFtpServer::start()
-{
+bool ScriptedFtpServer::start() {
     return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0);
 }
 
-quint16 ScriptedFtpServer::port() const
-{
+quint16 ScriptedFtpServer::port() const {
     return m_server->serverPort();
 }
 
-void ScriptedFtpServer::setReply(const QByteArray& verb, int code, const QString& text)
-{
+void ScriptedFtpServer::setReply(const QByteArray& verb, int code, const QString& text) {
     m_script[verb].code = code;
     m_script[verb].text = text;
 }
 
-void ScriptedFtpServer::setRawReply(const QByteArray& verb, const QByteArray& bytes)
-{
+void ScriptedFtpServer::setRawReply(const QByteArray& verb, const QByteArray& bytes) {
     m_script[verb].raw = bytes;
 }
 
-void ScriptedFtpServer::setFinalReply(const QByteArray& verb, int code, const QString& text)
-{
+void ScriptedFtpServer::setFinalReply(const QByteArray& verb, int code, const QString& text) {
     m_script[verb].finalCode = code;
     m_script[verb].finalText = text;
 }
 
-void ScriptedFtpServer::setDelay(const QByteArray& verb, int milliseconds)
-{
+void ScriptedFtpServer::setDelay(const QByteArray& verb, int milliseconds) {
     m_script[verb].delayMs = milliseconds;
 }
 
-void ScriptedFtpServer::setSilent(const QByteArray& verb)
-{
+void ScriptedFtpServer::setSilent(const QByteArray& verb) {
     m_script[verb].silent = true;
 }
 
-void ScriptedFtpServer::setCloseOn(const QByteArray& verb)
-{
+void ScriptedFtpServer::setCloseOn(const QByteArray& verb) {
     m_script[verb].close = true;
 }
 
-void ScriptedFtpServer::setCloseAfterBytes(qint64 bytes)
-{
+void ScriptedFtpServer::setCloseAfterBytes(qint64 bytes) {
     m_closeAfterBytes = bytes;
 }
 
-void ScriptedFtpServer::setNoDataConnection(bool on)
-{
+void ScriptedFtpServer::setNoDataConnection(bool on) {
     m_noData = on;
 }
 
-void ScriptedFtpServer::setHoldDataAfter(qint64 bytes)
-{
+void ScriptedFtpServer::setHoldDataAfter(qint64 bytes) {
     m_holdAfterBytes = bytes;
 }
 
-void ScriptedFtpServer::setAbortReplies(const QList<int>& codes)
-{
+void ScriptedFtpServer::setAbortReplies(const QList<int>& codes) {
     m_abortReplies = codes;
 }
 
-void ScriptedFtpServer::setPasvAddress(const QString& dottedAddress)
-{
+void ScriptedFtpServer::setPasvAddress(const QString& dottedAddress) {
     m_pasvAddress = dottedAddress;
 }
 
-void ScriptedFtpServer::setPassword(const QString& password)
-{
+void ScriptedFtpServer::setPassword(const QString& password) {
     m_password = password;
     m_checkPassword = true;
 }
 
-void ScriptedFtpServer::setFile(const QString& name, const QByteArray& content)
-{
+void ScriptedFtpServer::setFile(const QString& name, const QByteArray& content) {
     m_files.insert(name, content);
 }
 
-void ScriptedFtpServer::setListing(const QByteArray& listing)
-{
+void ScriptedFtpServer::setListing(const QByteArray& listing) {
     m_listing = listing;
 }
 
-void ScriptedFtpServer::acceptControl()
-{
+void ScriptedFtpServer::acceptControl() {
     QTcpSocket* socket = m_server->nextPendingConnection();
     if (m_control)
         m_control->abort();
@@ -137,8 +117,7 @@ void ScriptedFtpServer::acceptControl()
         reply(220, QStringLiteral("Scripted server ready"));
 }
 
-void ScriptedFtpServer::readCommands()
-{
+void ScriptedFtpServer::readCommands() {
     while (m_control && m_control->canReadLine()) {
         QByteArray line = m_control->readLine();
         while (line.endsWith('\n') || line.endsWith('\r'))
@@ -158,8 +137,7 @@ void ScriptedFtpServer::readCommands()
     processQueue();
 }
 
-void ScriptedFtpServer::processQueue()
-{
+void ScriptedFtpServer::processQueue() {
     while (!m_waitingDelay && !m_queue.isEmpty() && m_control) {
         const QByteArray line = m_queue.takeFirst();
         const QByteArray verb = line.left(line.indexOf(' ') < 0 ? line.size() : line.indexOf(' ')).toUpper();
@@ -180,8 +158,7 @@ void ScriptedFtpServer::processQueue()
     }
 }
 
-void ScriptedFtpServer::reply(int code, const QString& text)
-{
+void ScriptedFtpServer::reply(int code, const QString& text) {
     if (!m_control)
         return;
     m_control->write(QByteArray::number(code) + ' ' + text.toUtf8() + "\r\n");
@@ -189,8 +166,7 @@ void ScriptedFtpServer::reply(int code, const QString& text)
         m_finalOwed = false;
 }
 
-void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument)
-{
+void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument) {
     const Scripted scripted = m_script.value(verb);
     if (scripted.close) {
         closeData();
@@ -248,7 +224,10 @@ void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument)
         m_received.clear();
         startTransferIfReady();
     } else if (verb == "CWD") {
-        m_cwd = argument.startsWith(QLatin1Char('/')) ? argument : m_cwd + QLatin1Char('/') + argument;
+        if (argument.startsWith(QLatin1Char('/')))
+            m_cwd = argument;
+        else
+            m_cwd += (m_cwd.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + argument;
         reply(250, QStringLiteral("Directory changed"));
     } else if (verb == "PWD") {
         QString quoted = m_cwd;
@@ -279,8 +258,7 @@ void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument)
     }
 }
 
-void ScriptedFtpServer::answerPassive(bool extended)
-{
+void ScriptedFtpServer::answerPassive(bool extended) {
     closeData();
     quint16 port = 0;
     if (m_noData) {
@@ -300,8 +278,7 @@ void ScriptedFtpServer::answerPassive(bool extended)
     }
 }
 
-void ScriptedFtpServer::acceptData()
-{
+void ScriptedFtpServer::acceptData() {
     if (!m_dataServer)
         return;
     QTcpSocket* socket = m_dataServer->nextPendingConnection();
@@ -316,8 +293,7 @@ void ScriptedFtpServer::acceptData()
     startTransferIfReady();
 }
 
-void ScriptedFtpServer::startTransferIfReady()
-{
+void ScriptedFtpServer::startTransferIfReady() {
     if (m_transferVerb.isEmpty() || m_transferRunning || !m_data)
         return;
     m_transferRunning = true;
@@ -332,8 +308,7 @@ void ScriptedFtpServer::startTransferIfReady()
     }
 }
 
-void ScriptedFtpServer::readData()
-{
+void ScriptedFtpServer::readData() {
     if (!m_data || m_transferVerb != "STOR" || !m_transferRunning)
         return;
     while (m_data && m_data->bytesAvailable() > 0) {
@@ -353,8 +328,7 @@ void ScriptedFtpServer::readData()
     }
 }
 
-void ScriptedFtpServer::dataEnded()
-{
+void ScriptedFtpServer::dataEnded() {
     if (sender() != m_data.data())
         return;
     if (m_transferVerb == "STOR") {
@@ -367,8 +341,7 @@ void ScriptedFtpServer::dataEnded()
         finishTransfer();
 }
 
-void ScriptedFtpServer::finishTransfer()
-{
+void ScriptedFtpServer::finishTransfer() {
     const QByteArray verb = m_transferVerb;
     m_transferVerb.clear();
     m_transferRunning = false;
@@ -382,8 +355,7 @@ void ScriptedFtpServer::finishTransfer()
         reply(226, QStringLiteral("Transfer complete"));
 }
 
-void ScriptedFtpServer::closeData()
-{
+void ScriptedFtpServer::closeData() {
     if (m_dataServer) {
         m_dataServer->close();
         m_dataServer->deleteLater();

@@ -31,11 +31,11 @@ public:
     void setRawReply(const QByteArray& verb, const QByteArray& bytes); // sent as they are, line ends included
     void setFinalReply(const QByteArray& verb, int code, const QString& text = QString()); // after a transfer's data
     void setDelay(const QByteArray& verb, int milliseconds);
-    void setSilent(const QByteArray& verb);  // the command is never answered
-    void setCloseOn(const QByteArray& verb); // the control connection is closed when the command arrives
-    void setCloseAfterBytes(qint64 bytes);   // mid-STOR: both connections closed once this much data arrived
-    void setNoDataConnection(bool on);       // EPSV and PASV name a port where nobody listens
-    void setHoldDataAfter(qint64 bytes);     // STOR data is read up to this much, then no more; only ABOR ends it
+    void setSilent(const QByteArray& verb);        // the command is never answered
+    void setCloseOn(const QByteArray& verb);       // the control connection is closed when the command arrives
+    void setCloseAfterBytes(qint64 bytes);         // mid-STOR: both connections closed once this much data arrived
+    void setNoDataConnection(bool on);             // EPSV and PASV name a port where nobody listens
+    void setHoldDataAfter(qint64 bytes);           // STOR data is read up to this much, then no more; only ABOR ends it
     void setAbortReplies(const QList<int>& codes); // what ABOR gets during a transfer; default 426, then 226
     void setPasvAddress(const QString& dottedAddress); // the address PASV names; default 127.0.0.1
     void setPassword(const QString& password);         // PASS with anything else gets 530; default: any

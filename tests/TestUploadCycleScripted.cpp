@@ -1,0 +1,266 @@
+// The upload cycle against a scripted server, where a test needs one exact reply: refusals at each step, a
+// transfer that hangs, the order of login and directory change.
+#include "app/core/Clock.h"
+#include "main/frmVorlick.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/gui/ThreeDButton.h"
+#include "support/CycleDriver.h"
+#include "support/ScriptedFtpServer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace vorlick;
+using namespace vorlick::test;
+
+namespace {
+
+// The commands that change files or directories, in the order the server received them.
+QStringList FileCommands(const QStringList& transcript) {
+    QStringList kept;
+    for (const QString& line : transcript) {
+        const QString verb = line.section(QLatin1Char(' '), 0, 0);
+        if (verb == QLatin1String("CWD") || verb == QLatin1String("STOR") || verb == QLatin1String("DELE") ||
+            verb == QLatin1String("RNFR") || verb == QLatin1String("RNTO") || verb == QLatin1String("ABOR")) {
+            kept << line;
+        }
+    }
+    return kept;
+}
+
+int Count(const QStringList& lines, const QString& line) {
+    return int(lines.count(line));
+}
+
+} // namespace
+
+class TestUploadCycleScripted : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void remoteDirectoryComesBeforeTheFirstUpload();
+    void deleteOfMissingFileGoesOnToRename();
+    void checkDuringUploadAbortsAndSendsUpdate();
+    void refusalsStopTheCycleWithOneMessage_data();
+    void refusalsStopTheCycleWithOneMessage();
+    void laterUploadRefusedWithLoginCodeReconnects();
+    void failedDeleteAndRenameReset_data();
+    void failedDeleteAndRenameReset();
+
+private:
+    // Starts a cycle on the scripted server and waits for its first upload.
+    bool startAndUpload(const QString& remote = QString(), const QString& interval = QStringLiteral("5"),
+                        const QString& unit = QStringLiteral("seconds"));
+
+    std::unique_ptr<CycleDriver> driver_;
+    std::unique_ptr<ScriptedFtpServer> server_;
+    QString local_;
+    QByteArray content_;
+};
+
+void TestUploadCycleScripted::init() {
+    driver_ = std::make_unique<CycleDriver>();
+    server_ = std::make_unique<ScriptedFtpServer>();
+    QVERIFY(server_->start());
+    content_ = QByteArray(20000, 'a') + "end";
+    local_ = driver_->writeLocal(QStringLiteral("report.txt"), content_);
+}
+
+void TestUploadCycleScripted::cleanup() {
+    if (QTest::currentTestFailed()) {
+        qDebug() << "transcript" << server_->transcript();
+        qDebug() << "statuses" << driver_->statusHistory << "messages" << driver_->messages;
+    }
+    driver_.reset();
+    server_.reset();
+}
+
+bool TestUploadCycleScripted::startAndUpload(const QString& remote, const QString& interval, const QString& unit) {
+    CycleSettings settings;
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    settings.remote = remote;
+    settings.interval = interval;
+    settings.unit = unit;
+    driver_->open(settings, server_->port());
+    driver_->pressStart();
+    return WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+}
+
+void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
+    // The login's 230 and the connected event arrive together; the 230 must not pass for the answer to the CWD,
+    // or the upload would be sent while the CWD is still on the wire and the cycle would never get past it.
+    QVERIFY(startAndUpload(QStringLiteral("/pub")));
+    QCOMPARE(FileCommands(server_->transcript()), (QStringList{"CWD /pub", "STOR report.txt"}));
+    QCOMPARE(server_->commandsBeforeFinalReply(), QStringList());
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QCOMPARE(driver_->window()->TransferState, qint16(2));
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::deleteOfMissingFileGoesOnToRename() {
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    server_->setReply("DELE", 550, QStringLiteral("No such file"));
+    QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); }));
+    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Connected"); }));
+    QCOMPARE(FileCommands(server_->transcript()).mid(1, 4),
+             (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QCOMPARE(driver_->window()->lblCounter->text(), QStringLiteral("Waiting till next send"));
+}
+
+void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {
+    // Only the countdown of a long interval can find an upload still running (the short timer is off while one
+    // runs). A 2 MB file whose upload the server stops reading after 64 KB; the clock is moved on to each check.
+    ManualClock clock;
+    SetClock(&clock);
+    content_ = QByteArray(2 * 1024 * 1024, 'x');
+    driver_->writeLocal(QStringLiteral("report.txt"), content_);
+    QVERIFY(startAndUpload(QString(), QStringLiteral("65")));
+    QVERIFY(driver_->window()->LongIntervalMode);
+    server_->setHoldDataAfter(64 * 1024);
+    QString statusAtAbort;
+    connect(server_.get(), &ScriptedFtpServer::commandReceived, this, [&](const QString& line) {
+        if (line == QLatin1String("ABOR") && statusAtAbort.isEmpty()) {
+            statusAtAbort = driver_->status();
+            // The update goes through once the hung transfer is out of the way.
+            server_->setHoldDataAfter(-1);
+        }
+    });
+    clock.advanceSeconds(66);
+    QVERIFY(WaitFor([this] {
+        return server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")) &&
+               server_->dataBytesReceived() >= 64 * 1024;
+    }));
+    QCOMPARE(driver_->window()->TransferState, qint16(3));
+    clock.advanceSeconds(66);
+    QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); }));
+    QCOMPARE(statusAtAbort, QStringLiteral("Aborting current send and sending update instead."));
+    const QStringList commands = FileCommands(server_->transcript());
+    // The half-sent temporary file was never renamed: after the abort a fresh upload, then delete and rename.
+    QCOMPARE(commands, (QStringList{"STOR report.txt", "STOR Vorlick.tmp", "ABOR", "STOR Vorlick.tmp",
+                                    "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+}
+
+void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage_data() {
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("laterUpload"); // refused only after the first upload went through
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("wrong password") << QByteArray("PASS") << 530 << false << QString()
+                                    << "Login failed. Check username and password." << "txtUser";
+    QTest::newRow("user refused") << QByteArray("USER") << 530 << false << QString()
+                                  << "Login failed. Check username and password." << "txtUser";
+    QTest::newRow("remote directory refused") << QByteArray("CWD") << 550 << false << "/nowhere"
+                                              << "Could not change to specified server directory." << "";
+    QTest::newRow("first upload, no write access")
+        << QByteArray("STOR") << 550 << false << QString()
+        << "This userid does not have write access to that directory. Cannot upload files." << "";
+    QTest::newRow("first upload, name not allowed")
+        << QByteArray("STOR") << 553 << false << QString()
+        << "This userid does not have write access to that directory. Cannot upload files." << "";
+    QTest::newRow("first upload, quota") << QByteArray("STOR") << 552 << false << QString()
+                                         << "Upload exceeded storage allocation on server." << "";
+    QTest::newRow("first upload, other refusal")
+        << QByteArray("STOR") << 451 << false << QString()
+        << "Error during first upload. Have you specified correct directory? Have you got write access to that "
+           "directory?"
+        << "";
+    QTest::newRow("later upload, no write access")
+        << QByteArray("STOR") << 550 << true << QString()
+        << "Userid does not have write access to the specified directory. Cannot upload files." << "";
+    QTest::newRow("later upload, quota") << QByteArray("STOR") << 552 << true << QString()
+                                         << "Upload exceeded storage allocation on server." << "";
+}
+
+void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage() {
+    QFETCH(QByteArray, verb);
+    QFETCH(int, code);
+    QFETCH(bool, laterUpload);
+    QFETCH(QString, remote);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    CycleSettings settings;
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    settings.remote = remote;
+    settings.interval = QStringLiteral("300");
+    settings.unit = QStringLiteral("milliseconds");
+    if (laterUpload) {
+        QVERIFY(startAndUpload(remote, settings.interval, settings.unit));
+        server_->setReply(verb, code);
+    } else {
+        server_->setReply(verb, code);
+        driver_->open(settings, server_->port());
+        driver_->pressStart();
+    }
+    QVERIFY(WaitFor([this] { return !driver_->messages.isEmpty(); }));
+    // Long enough for a second reaction (a retry, a further box) to show up if there were one.
+    QTest::qWait(800);
+    QCOMPARE(driver_->messages, QStringList{message});
+    QVERIFY(driver_->isIdle());
+    if (!focus.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+    // Nothing was renamed over the final name after the refusal.
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("RNTO report.txt")), 0);
+}
+
+void TestUploadCycleScripted::laterUploadRefusedWithLoginCodeReconnects() {
+    // A 530 to a later STOR ("not logged in", as servers say after a session time-out) is a failed upload: it
+    // reconnects. Judged again after the reconnect, the stale 530 would pass for a refused login and stop the cycle.
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    server_->setReply("STOR", 530, QStringLiteral("Not logged in"));
+    QVERIFY(WaitFor([this] {
+        return driver_->statusHistory.contains(QStringLiteral("Error during upload. Trying again next time."));
+    }));
+    server_->setReply("STOR", 0);
+    QVERIFY(WaitFor([this] { return Count(server_->transcript(), QStringLiteral("USER vorlick")) == 2; }, 8000));
+    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); }));
+    QCOMPARE(driver_->messages, QStringList());
+    QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
+}
+
+void TestUploadCycleScripted::failedDeleteAndRenameReset_data() {
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("delete refused") << QByteArray("DELE") << 450
+                                    << "Error during delete of old file. Will try again next interval. Check your "
+                                       "access privileges.";
+    QTest::newRow("rename from refused") << QByteArray("RNFR") << 550
+                                         << "Error during delete and rename process. Will try again next interval. "
+                                            "Check your access privileges.";
+    QTest::newRow("rename to refused") << QByteArray("RNTO") << 553
+                                       << "Error during delete and rename process. Will try again next interval. "
+                                          "Check your access privileges.";
+    QTest::newRow("upload refused at the end") << QByteArray("STOR") << 451
+                                               << "Error during upload. Trying again next time.";
+}
+
+void TestUploadCycleScripted::failedDeleteAndRenameReset() {
+    QFETCH(QByteArray, verb);
+    QFETCH(int, code);
+    QFETCH(QString, status);
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    server_->setReply(verb, code);
+    QVERIFY(WaitFor([&] { return driver_->statusHistory.contains(status); }));
+    // The cycle goes on: once the server takes the command again, a whole check goes through.
+    server_->setReply(verb, 0);
+    const int renamesBefore = Count(server_->transcript(), QStringLiteral("RNTO report.txt"));
+    QVERIFY(WaitFor([&] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) > renamesBefore; },
+                    10000));
+    QVERIFY(driver_->messages.isEmpty());
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+}
+
+QTEST_MAIN(TestUploadCycleScripted)
+#include "TestUploadCycleScripted.moc"

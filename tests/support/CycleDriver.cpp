@@ -1,0 +1,116 @@
+#include "support/CycleDriver.h"
+
+#include "app/core/Clock.h"
+#include "app/core/EndProgram.h"
+#include "app/core/Scrambler.h"
+#include "app/core/Settings.h"
+#include "app/gui/Startup.h"
+#include "main/frmVorlick.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/ThreeDButton.h"
+#include "platform/gui/ThreeDLabel.h"
+#include "platform/gui/Timer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QtTest>
+
+namespace vorlick::test {
+
+CycleDriver::CycleDriver() {
+    SettingsPath = folder_.filePath(QStringLiteral("vorlick.ini"));
+    MsgBoxAnswerForTests = [this](const QString& text) { messages << text; };
+    EndProgramForTests = [this] { ++programEnds; };
+    statusWatch_.setInterval(1);
+    QObject::connect(&statusWatch_, &QTimer::timeout, [this] { noteStatus(); });
+}
+
+CycleDriver::~CycleDriver() {
+    statusWatch_.stop();
+    frmVorlick::ReleaseDefault();
+    MsgBoxAnswerForTests = nullptr;
+    EndProgramForTests = nullptr;
+    SetClock(nullptr);
+}
+
+frmVorlick* CycleDriver::open(const CycleSettings& settings, quint16 port) {
+    const QString section = QStringLiteral("Options");
+    WriteSetting(section, QStringLiteral("Cycle"), settings.interval);
+    WriteSetting(section, QStringLiteral("File"), settings.file);
+    WriteSetting(section, QStringLiteral("Host"), settings.host);
+    WriteSetting(section, QStringLiteral("User"), settings.user);
+    WriteSetting(section, QStringLiteral("Password"), ScramblePassword(settings.password, QStringLiteral("ENC")));
+    WriteSetting(section, QStringLiteral("Remote"), settings.remote);
+    WriteSetting(section, QStringLiteral("Autostart"), QStringLiteral("False"));
+    WriteSetting(section, QStringLiteral("Check_if_new"), settings.onlyIfNew ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteSetting(section, QStringLiteral("Show_splash"), QStringLiteral("False"));
+    WriteSetting(section, QStringLiteral("Units"), settings.unit);
+    window_ = frmVorlick::Default();
+    window_->FtpClient1->setRemotePort(port);
+    // Short waits for a server that does not answer, so that a test of a silent server is quick.
+    window_->FtpClient1->setTimeout(5);
+    LoadSettings();
+    window_->show();
+    (void)QTest::qWaitForWindowExposed(window_);
+    statusWatch_.start();
+    return window_;
+}
+
+QString CycleDriver::writeLocal(const QString& name, const QByteArray& content) {
+    const QString path = folder_.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(content);
+    }
+    return path;
+}
+
+QString CycleDriver::settingsPath() const {
+    return SettingsPath;
+}
+
+void CycleDriver::pressStart() {
+    QTest::mouseClick(window_->cmdStart, Qt::LeftButton);
+}
+
+QString CycleDriver::status() const {
+    return window_->lblStatus->Caption();
+}
+
+QString CycleDriver::startCaption() const {
+    return window_->cmdStart->Caption();
+}
+
+bool CycleDriver::isIdle() const {
+    const frmVorlick* w = window_;
+    return w->TransferState == 0 && w->cmdStart->Caption() == QLatin1String("Start") && w->Frame1->isEnabled() &&
+           !w->tmrCount->Enabled() && !w->tmrShortIntervals->Enabled() && !w->tmrPicture->Enabled() &&
+           !w->img2->isVisible() && !w->img3->isVisible() && w->lblCount->text() == QLatin1String("- -:- -:- -") &&
+           w->lblStatus->Caption().isEmpty() && w->lblCounter->text().isEmpty() && !w->FtpClient1->IsConnected();
+}
+
+void CycleDriver::noteStatus() {
+    if (!window_) {
+        return;
+    }
+    const QString text = status();
+    if (statusHistory.isEmpty() || statusHistory.last() != text) {
+        statusHistory << text;
+    }
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return condition();
+        }
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+} // namespace vorlick::test

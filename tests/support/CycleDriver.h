@@ -1,0 +1,71 @@
+#pragma once
+
+// Drives the main window's upload cycle the way a user would: settings stored and loaded, the window shown, Start
+// clicked. Message boxes are answered at once and their texts kept; the end of the program is recorded instead of
+// ending the test.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace vorlick {
+class frmVorlick;
+}
+
+namespace vorlick::test {
+
+struct CycleSettings {
+    QString file;        // full path of the local file
+    QString host = QStringLiteral("127.0.0.1");
+    QString user = QStringLiteral("vorlick");
+    QString password;
+    QString remote;      // remote directory, empty for none
+    QString interval = QStringLiteral("1");
+    QString unit = QStringLiteral("seconds");
+    bool onlyIfNew = false;
+};
+
+class CycleDriver {
+public:
+    CycleDriver();
+    ~CycleDriver();
+    CycleDriver(const CycleDriver&) = delete;
+    CycleDriver& operator=(const CycleDriver&) = delete;
+
+    // Stores the settings, creates and shows the main window, and points its FTP component at `port`.
+    frmVorlick* open(const CycleSettings& settings, quint16 port);
+    frmVorlick* window() const { return window_; }
+
+    // A local file in the driver's folder with this content; returns its path.
+    QString writeLocal(const QString& name, const QByteArray& content);
+    QString folder() const { return folder_.path(); }
+    QString settingsPath() const;
+
+    // Clicks Start (or Stop: the same button).
+    void pressStart();
+    QString status() const;
+    QString startCaption() const;
+
+    // Whether the window is idle in every respect that Stop promises.
+    bool isIdle() const;
+
+    QStringList messages;       // the texts of the message boxes, in order
+    QStringList statusHistory;  // every status text seen, in order, repeats folded
+    int programEnds = 0;
+
+private:
+    void noteStatus();
+
+    QTemporaryDir folder_;
+    frmVorlick* window_ = nullptr;
+    QTimer statusWatch_;
+};
+
+// Runs the event loop until `condition` holds or `timeoutMs` has passed; returns the condition's last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+} // namespace vorlick::test
