@@ -13,6 +13,7 @@
 #include "platform/gui/Timer.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -100,6 +101,39 @@ void CycleDriver::noteStatus() {
     if (statusHistory.isEmpty() || statusHistory.last() != text) {
         statusHistory << text;
     }
+}
+
+void StepRunner::when(std::function<bool()> ready, std::function<void()> action) {
+    steps_.append(Step{std::move(ready), -1, std::move(action)});
+}
+
+void StepRunner::after(int milliseconds, std::function<void()> action) {
+    steps_.append(Step{{}, milliseconds, std::move(action)});
+}
+
+bool StepRunner::run(int timeoutMs) {
+    QTimer ticker;
+    QElapsedTimer sincePrevious;
+    sincePrevious.start();
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (next_ >= steps_.size()) {
+            return;
+        }
+        Step& step = steps_[next_];
+        const bool ready = step.ready ? step.ready() : sincePrevious.elapsed() >= step.delayMs;
+        if (!ready) {
+            return;
+        }
+        // Counted before the action, which may itself wait in a nested loop that runs this ticker again.
+        ++next_;
+        sincePrevious.restart();
+        if (step.action) {
+            step.action();
+        }
+    });
+    ticker.start();
+    return WaitFor([this] { return next_ >= steps_.size(); }, timeoutMs);
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -65,6 +65,30 @@ private:
     QTimer statusWatch_;
 };
 
+// Steps that a test takes from inside the event loop. The cycle waits for its source file inside a nested event
+// loop, under whatever the test is doing at that moment; code after a plain wait would only run once that loop
+// ends, so a test that has to act while the cycle waits (write the file, press Stop) takes its steps from here.
+class StepRunner {
+public:
+    // The next step runs `action` once `ready` holds.
+    void when(std::function<bool()> ready, std::function<void()> action = {});
+    // The next step runs `action` once `milliseconds` have passed since the step before it ran.
+    void after(int milliseconds, std::function<void()> action = {});
+    // Runs the steps; true when all of them ran within `timeoutMs`.
+    bool run(int timeoutMs = 20000);
+    // The number of steps that ran.
+    int done() const { return next_; }
+
+private:
+    struct Step {
+        std::function<bool()> ready;
+        int delayMs = -1;
+        std::function<void()> action;
+    };
+    QList<Step> steps_;
+    int next_ = 0;
+};
+
 // Runs the event loop until `condition` holds or `timeoutMs` has passed; returns the condition's last value.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 

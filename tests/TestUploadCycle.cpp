@@ -1,0 +1,417 @@
+// The upload cycle end to end: the main window driven as a user would, against real vsftpd and pyftpdlib on
+// loopback, judged by what the server holds and the commands it received.
+#include "app/core/Settings.h"
+#include "main/frmVorlick.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/gui/ThreeDButton.h"
+#include "platform/gui/Timer.h"
+#include "support/CycleDriver.h"
+#include "support/RealFtpServers.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSet>
+#include <QTcpServer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vorlick;
+using namespace vorlick::test;
+
+namespace {
+
+enum class Server { Vsftpd, Pyftpdlib };
+
+std::unique_ptr<RealFtpServer> MakeServer(Server server, const FtpServerOptions& options = {}) {
+    if (server == Server::Vsftpd) {
+        return std::make_unique<VsftpdServer>(options);
+    }
+    return std::make_unique<PyftpdlibServer>(options);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The commands that change files or directories, in order.
+QStringList FileCommands(const QStringList& commands) {
+    static const QSet<QString> verbs{"CWD", "STOR", "DELE", "RNFR", "RNTO", "ABOR"};
+    QStringList kept;
+    for (const QString& line : commands) {
+        if (verbs.contains(line.section(QLatin1Char(' '), 0, 0))) {
+            kept << line;
+        }
+    }
+    return kept;
+}
+
+int Count(const QStringList& lines, const QString& line) {
+    return int(lines.count(line));
+}
+
+// A version of the local file that differs from every other one in content and in its time of last change.
+QByteArray Version(int number, int size = 30000) {
+    QByteArray content(size, char('a' + number % 26));
+    content += "\nversion " + QByteArray::number(number) + "\n";
+    return content;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Server)
+
+class TestUploadCycle : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void firstUploadThenChecksThroughTemporaryName_data();
+    void firstUploadThenChecksThroughTemporaryName();
+    void finalNameNeverHoldsPartOfAFile();
+    void onlyIfNewSendsChangesOnly();
+    void missingOrEmptySourceIsWaitedFor();
+    void stopDuringWaitSendsNothing();
+    void serverStoppedReconnectsUntilBack();
+    void stopReturnsToIdle();
+    void closingDuringUploadAbortsSavesAndEnds_data();
+    void closingDuringUploadAbortsSavesAndEnds();
+
+private:
+    // Starts the cycle with these settings on the server and waits for the first upload.
+    bool startAndUpload(CycleSettings settings);
+
+    std::unique_ptr<CycleDriver> driver_;
+    std::unique_ptr<RealFtpServer> server_;
+    QString local_;
+};
+
+void TestUploadCycle::init() {
+    driver_ = std::make_unique<CycleDriver>();
+    local_ = driver_->writeLocal(QStringLiteral("report.txt"), Version(0));
+}
+
+void TestUploadCycle::cleanup() {
+    if (QTest::currentTestFailed() && server_) {
+        qDebug() << "commands" << server_->commands();
+        qDebug() << "statuses" << driver_->statusHistory << "messages" << driver_->messages;
+    }
+    driver_.reset();
+    server_.reset();
+}
+
+bool TestUploadCycle::startAndUpload(CycleSettings settings) {
+    settings.file = local_;
+    settings.user = server_->userName();
+    settings.password = server_->password();
+    driver_->open(settings, server_->port());
+    driver_->pressStart();
+    return WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+}
+
+void TestUploadCycle::firstUploadThenChecksThroughTemporaryName_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<QString>("remote");
+    QTest::newRow("vsftpd") << Server::Vsftpd << QString();
+    QTest::newRow("vsftpd, remote directory") << Server::Vsftpd << QStringLiteral("pub");
+    QTest::newRow("pyftpdlib") << Server::Pyftpdlib << QString();
+    QTest::newRow("pyftpdlib, remote directory") << Server::Pyftpdlib << QStringLiteral("/pub");
+}
+
+void TestUploadCycle::firstUploadThenChecksThroughTemporaryName() {
+    QFETCH(Server, server);
+    QFETCH(QString, remote);
+    server_ = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    QVERIFY(QDir(server_->rootPath()).mkdir(QStringLiteral("pub")));
+    const QString remotePath = server_->filePath(remote.isEmpty() ? QStringLiteral("report.txt")
+                                                                  : QStringLiteral("pub/report.txt"));
+
+    CycleSettings settings;
+    settings.remote = remote;
+    settings.interval = QStringLiteral("1");
+    QVERIFY(startAndUpload(settings));
+    QCOMPARE(Contents(remotePath), Version(0));
+    QStringList expected;
+    if (!remote.isEmpty()) {
+        expected << QStringLiteral("CWD ") + remote;
+    }
+    expected << QStringLiteral("STOR report.txt");
+    QCOMPARE(FileCommands(server_->commands()), expected);
+    QCOMPARE(Count(server_->commands(), QStringLiteral("USER ") + server_->userName()), 1);
+
+    // Each check replaces the remote file with the local one as it is now.
+    for (int version = 1; version <= 2; ++version) {
+        driver_->writeLocal(QStringLiteral("report.txt"), Version(version));
+        QVERIFY(WaitFor([&] { return Contents(remotePath) == Version(version); }, 8000));
+        QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+        expected << QStringLiteral("STOR Vorlick.tmp") << QStringLiteral("DELE report.txt")
+                 << QStringLiteral("RNFR Vorlick.tmp") << QStringLiteral("RNTO report.txt");
+        QVERIFY(WaitFor([&] { return FileCommands(server_->commands()).mid(0, expected.size()) == expected; }));
+    }
+    QVERIFY(!QFileInfo::exists(server_->filePath(remote.isEmpty() ? QStringLiteral("Vorlick.tmp")
+                                                                  : QStringLiteral("pub/Vorlick.tmp"))));
+    QCOMPARE(driver_->window()->lblCounter->text(), QStringLiteral("Waiting till next send"));
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycle::finalNameNeverHoldsPartOfAFile() {
+    // A slow server, so that every upload takes a while; the final name is looked at every few milliseconds.
+    FtpServerOptions options;
+    options.bytesPerSecond = 400 * 1024;
+    server_ = MakeServer(Server::Pyftpdlib, options);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    constexpr int Size = 300 * 1024;
+    driver_->writeLocal(QStringLiteral("report.txt"), Version(0, Size));
+
+    QSet<QByteArray> whole{Version(0, Size)};
+    QStringList partial;
+    bool tempSeenPartial = false;
+    QTimer watch;
+    watch.setInterval(2);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const QString finalPath = server_->filePath(QStringLiteral("report.txt"));
+        if (QFileInfo::exists(finalPath)) {
+            const QByteArray now = Contents(finalPath);
+            if (now != "<missing>" && !whole.contains(now)) {
+                partial << QString::number(now.size());
+            }
+        }
+        const QByteArray temp = Contents(server_->filePath(QStringLiteral("Vorlick.tmp")));
+        tempSeenPartial = tempSeenPartial || (temp != "<missing>" && !whole.contains(temp));
+    });
+
+    CycleSettings settings;
+    settings.interval = QStringLiteral("500");
+    settings.unit = QStringLiteral("milliseconds");
+    QVERIFY(startAndUpload(settings));
+    watch.start();
+    for (int version = 1; version <= 3; ++version) {
+        const int renames = Count(server_->commands(), QStringLiteral("RNTO report.txt"));
+        whole.insert(Version(version, Size));
+        driver_->writeLocal(QStringLiteral("report.txt"), Version(version, Size));
+        QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) > renames; }));
+        QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+    }
+    watch.stop();
+    QCOMPARE(partial, QStringList());
+    // The watch did see uploads in flight, so it was looking at the right moments.
+    QVERIFY(tempSeenPartial);
+    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(3, Size));
+}
+
+void TestUploadCycle::onlyIfNewSendsChangesOnly() {
+    server_ = MakeServer(Server::Pyftpdlib);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    CycleSettings settings;
+    settings.onlyIfNew = true;
+    settings.interval = QStringLiteral("300");
+    settings.unit = QStringLiteral("milliseconds");
+    QVERIFY(startAndUpload(settings));
+    const QString tempStore = QStringLiteral("STOR Vorlick.tmp");
+
+    // The first check takes the baseline; the unchanged file goes nowhere.
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("No change of source. File not uploaded"); }));
+    QTest::qWait(1000);
+    QCOMPARE(Count(server_->commands(), tempStore), 0);
+    QVERIFY(!driver_->statusHistory.contains(QString(36, QLatin1Char('*'))) ||
+            driver_->status() == QLatin1String("No change of source. File not uploaded"));
+
+    // One change, one upload.
+    const auto change = [&](int version, int secondsAhead) {
+        driver_->writeLocal(QStringLiteral("report.txt"), Version(version));
+        QFile file(local_);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
+    };
+    change(1, 10);
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) == 1; }));
+    QTest::qWait(1000);
+    QCOMPARE(Count(server_->commands(), tempStore), 1);
+    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(1));
+
+    // Stop and Start keep the baseline: the first upload goes out, an unchanged file not again.
+    driver_->pressStart();
+    QVERIFY(driver_->isIdle());
+    driver_->pressStart();
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")) == 2; }));
+    QTest::qWait(1000);
+    QCOMPARE(Count(server_->commands(), tempStore), 1);
+
+    // A file changed while stopped goes out with the first upload and again with the first check.
+    driver_->pressStart();
+    change(2, 20);
+    driver_->pressStart();
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), tempStore) == 2; }));
+    QCOMPARE(Count(server_->commands(), QStringLiteral("STOR report.txt")), 3);
+    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == Version(2); }));
+}
+
+void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
+    server_ = MakeServer(Server::Vsftpd);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    CycleSettings settings;
+    settings.interval = QStringLiteral("300");
+    settings.unit = QStringLiteral("milliseconds");
+    QVERIFY(startAndUpload(settings));
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+    const auto tempStores = [&] { return Count(server_->commands(), QStringLiteral("STOR Vorlick.tmp")); };
+    const int storesBefore = tempStores();
+
+    int storesWhileMissing = -1;
+    int storesWhileEmpty = -1;
+    QString statusWhileEmpty;
+    StepRunner steps;
+    steps.when([] { return true; }, [&] { QFile::remove(local_); });
+    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); });
+    steps.after(1000, [&] {
+        storesWhileMissing = tempStores();
+        driver_->writeLocal(QStringLiteral("report.txt"), QByteArray());
+    });
+    steps.after(1000, [&] {
+        storesWhileEmpty = tempStores();
+        statusWhileEmpty = driver_->status();
+        driver_->writeLocal(QStringLiteral("report.txt"), Version(5));
+    });
+    QVERIFY(steps.run());
+    QCOMPARE(storesWhileMissing, storesBefore);
+    QCOMPARE(storesWhileEmpty, storesBefore);
+    QCOMPARE(statusWhileEmpty, QStringLiteral("Waiting for source."));
+    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == Version(5); }));
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+}
+
+void TestUploadCycle::stopDuringWaitSendsNothing() {
+    server_ = MakeServer(Server::Pyftpdlib);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    CycleSettings settings;
+    settings.interval = QStringLiteral("300");
+    settings.unit = QStringLiteral("milliseconds");
+    QVERIFY(startAndUpload(settings));
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+    QStringList before;
+    StepRunner steps;
+    steps.when([] { return true; }, [&] { QFile::remove(local_); });
+    steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); }, [&] {
+        before = server_->commands();
+        driver_->pressStart();
+    });
+    // The file comes back while the window is idle.
+    steps.after(100, [&] { driver_->writeLocal(QStringLiteral("report.txt"), Version(7)); });
+    steps.after(1500);
+    QVERIFY(steps.run());
+    QVERIFY(driver_->isIdle());
+    QCOMPARE(FileCommands(server_->commands()), FileCommands(before));
+    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(0));
+}
+
+void TestUploadCycle::serverStoppedReconnectsUntilBack() {
+    server_ = MakeServer(Server::Vsftpd);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    CycleSettings settings;
+    settings.interval = QStringLiteral("500");
+    settings.unit = QStringLiteral("milliseconds");
+    QVERIFY(startAndUpload(settings));
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
+
+    server_->stop();
+    // Retries while it is down: the pause, a connect, a refusal, the pause again.
+    const auto attempts = [&] {
+        return int(driver_->statusHistory.count(QStringLiteral("Failed to connect. Will try again.")));
+    };
+    QVERIFY(WaitFor([&] { return attempts() >= 2; }, 15000));
+    QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
+    QVERIFY(driver_->messages.isEmpty());
+
+    driver_->writeLocal(QStringLiteral("report.txt"), Version(3));
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    // Back: the first-upload road again, straight to the final name.
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")) == 2; }, 15000));
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload") ||
+                                 driver_->status() == QLatin1String("Connected"); }));
+    QVERIFY(WaitFor([&] { return Contents(server_->filePath(QStringLiteral("report.txt"))) == Version(3); }));
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycle::stopReturnsToIdle() {
+    server_ = MakeServer(Server::Vsftpd);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    CycleSettings settings;
+    settings.interval = QStringLiteral("5");
+    QVERIFY(startAndUpload(settings));
+    frmVorlick* window = driver_->window();
+    QVERIFY(!window->Frame1->isEnabled());
+    QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
+    QVERIFY(window->tmrCount->Enabled());
+
+    driver_->pressStart();
+    QVERIFY(driver_->isIdle());
+    QCOMPARE(window->cmdStart->Value(), 0);
+    QVERIFY(window->cmdStart->isEnabled());
+    QVERIFY(WaitFor([&] { return server_->commands().contains(QStringLiteral("QUIT")); }));
+    const QStringList afterStop = server_->commands();
+    QTest::qWait(1000);
+    QCOMPARE(server_->commands(), afterStop);
+    QVERIFY(driver_->isIdle());
+}
+
+void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds_data() {
+    QTest::addColumn<bool>("throughExit");
+    QTest::newRow("window closed") << false;
+    QTest::newRow("Exit") << true;
+}
+
+void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds() {
+    QFETCH(bool, throughExit);
+    FtpServerOptions options;
+    options.bytesPerSecond = 100 * 1024;
+    server_ = MakeServer(Server::Pyftpdlib, options);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    driver_->writeLocal(QStringLiteral("report.txt"), Version(0, 50 * 1024));
+    CycleSettings settings;
+    settings.interval = QStringLiteral("300");
+    settings.unit = QStringLiteral("milliseconds");
+    QVERIFY(startAndUpload(settings));
+    // A later upload that takes ten seconds at this server's pace.
+    driver_->writeLocal(QStringLiteral("report.txt"), Version(1, 1024 * 1024));
+    QVERIFY(WaitFor([&] { return driver_->window()->TransferState == 3; }));
+    QVERIFY(WaitFor([&] { return QFileInfo(server_->filePath(QStringLiteral("Vorlick.tmp"))).size() > 0; }));
+
+    // The settings file goes, so that what is there afterwards was written on the way out.
+    QVERIFY(QFile::remove(driver_->settingsPath()));
+    if (throughExit) {
+        driver_->window()->mnuExit->trigger();
+    } else {
+        driver_->window()->close();
+    }
+    QCOMPARE(driver_->programEnds, 1);
+    QVERIFY(!driver_->window()->FtpClient1->IsConnected());
+    if (!throughExit) {
+        // The window's closing aborts the running upload, and quits the session the abort left idle.
+        QVERIFY(WaitFor([&] { return server_->commands().contains(QStringLiteral("QUIT")); }));
+        const QStringList commands = server_->commands();
+        QVERIFY(commands.contains(QStringLiteral("ABOR")));
+        QVERIFY(commands.lastIndexOf(QStringLiteral("ABOR")) < commands.lastIndexOf(QStringLiteral("QUIT")));
+    }
+    // Exit quits at once, which drops the upload with the connection.
+    QTest::qWait(300);
+    const QStringList commands = server_->commands();
+    QCOMPARE(Count(commands, QStringLiteral("RNFR Vorlick.tmp")), 0);
+    QCOMPARE(Contents(server_->filePath(QStringLiteral("report.txt"))), Version(0, 50 * 1024));
+
+    const QString saved = QString::fromUtf8(Contents(driver_->settingsPath()));
+    for (const char* key : {"Cycle", "File", "Host", "User", "Password", "Remote", "Autostart", "Check_if_new",
+                            "Show_splash", "Units"}) {
+        QVERIFY2(saved.contains(QLatin1String(key) + QLatin1Char('=')), key);
+    }
+    QCOMPARE(ReadSetting(QStringLiteral("Options"), QStringLiteral("File")), local_);
+    QCOMPARE(ReadSetting(QStringLiteral("Options"), QStringLiteral("Units")), QStringLiteral("milliseconds"));
+}
+
+QTEST_MAIN(TestUploadCycle)
+#include "TestUploadCycle.moc"
