@@ -6,9 +6,11 @@
 #include "app/core/Settings.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
+#include "platform/ftp/FtpClient.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/ThreeDLabel.h"
 #include "support/DialogAnswers.h"
+#include "support/ScriptedFtpServer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -614,9 +616,18 @@ void TestMainWindow::activation() {
 }
 
 void TestMainWindow::autostartSwitchesLayoutAndPressesStart() {
-    writeSettings("[Options]\nAutostart=True\n");
+    // A Start that passes its checks and connects, so that the button stays down.
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    const QString local = folder_->filePath(QStringLiteral("report.txt"));
+    QFile localFile(local);
+    QVERIFY(localFile.open(QIODevice::WriteOnly));
+    localFile.write("figures\n");
+    localFile.close();
+    writeSettings("[Options]\nAutostart=True\nHost=127.0.0.1\nCycle=9\nUnits=minutes\nFile=" + local.toUtf8() + "\n");
     LoadSettings();
     frmVorlick* window = frmVorlick::Default();
+    window->FtpClient1->setRemotePort(server.port());
     QSignalSpy startClicks(window->cmdStart, &ThreeDButton::Click);
     window->show();
     QApplication::setActiveWindow(window);
