@@ -2,6 +2,7 @@
 #include "app/gui/CenterForm.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
+#include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
 
 #include <QApplication>
@@ -18,9 +19,11 @@ namespace vorlick {
 namespace {
 
 // Message boxes, file dialogs, menus and tool tips come and go over the main window without being windows of
-// the program in their own right: the main window becoming active again after one of them is no activation.
+// the program in their own right: the main window becoming active again after one of them is no activation. The
+// help viewer stands for a program of its own, so coming back from it is none either.
 bool CountsAsProgramWindow(const QWidget* window) {
-    if (qobject_cast<const QMessageBox*>(window) != nullptr || qobject_cast<const QFileDialog*>(window) != nullptr) {
+    if (qobject_cast<const QMessageBox*>(window) != nullptr || qobject_cast<const QFileDialog*>(window) != nullptr ||
+        qobject_cast<const HelpViewer*>(window) != nullptr) {
         return false;
     }
     const Qt::WindowType type = window->windowType();
@@ -103,8 +106,13 @@ bool frmVorlick::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
             auto* keyEvent = static_cast<QKeyEvent*>(event);
-            // Qt delivers a key to the focused widget and, when it declines it, to its parents: preview it once.
-            if (watched == QApplication::focusWidget() || watched == this) {
+            // Qt delivers a key to the focused widget (the window itself when none of its controls has the
+            // focus) and, when that declines it, to its parents: preview it once, at its first stop.
+            QWidget* firstStop = QApplication::focusWidget();
+            if (firstStop == nullptr || firstStop->window() != this) {
+                firstStop = this;
+            }
+            if (watched == firstStop) {
                 int keyCode = keyEvent->key();
                 Form_KeyDown(keyCode, int(keyEvent->modifiers()));
                 if (keyCode == 0) {

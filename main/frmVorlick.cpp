@@ -106,6 +106,7 @@ frmVorlick::frmVorlick() {
     createUploadCycle();
     setFocusOrder();
     setHelpNumbers();
+    connectMenusAndHelp();
     chkCheckIfNew->setFocus();
 
     // Key preview: the window sees every key before the control that has the focus. The same filter watches the
@@ -403,12 +404,6 @@ void frmVorlick::btnBrowse_Click() {
     txtFileName->setCursorPosition(int(txtFileName->text().length()));
     QDir::setCurrent(ProgramFolder());
     txtFileName->setFocus();
-}
-
-void frmVorlick::Form_KeyDown(int& KeyCode, int Shift) {
-    // The keys the window acts on (F1 for help) belong to the context help.
-    Q_UNUSED(KeyCode);
-    Q_UNUSED(Shift);
 }
 
 } // namespace vorlick

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,10 @@ class FtpClient;
 class ThreeDButton;
 class ThreeDLabel;
 class Timer;
+
+// Shows the About box modally for mnAbout_Click and returns when the box hides itself. Wired where the About box
+// is known; unset, the item does nothing.
+extern std::function<void(QWidget* owner)> ShowAboutBoxModal;
 
 // The program's one working window: the settings fields in a frame on the right, the send animation, Start, the
 // caption line, the countdown and Config in a column on the left, the status line along the bottom. Config
@@ -51,6 +57,21 @@ public:
     // Sees every key before the focused control: KeyCode is the Qt::Key, Shift the modifiers; a KeyCode set to 0
     // keeps the key from the control.
     void Form_KeyDown(int& KeyCode, int Shift);
+
+    // The menu items' handlers ("Exit" belongs with closing the window).
+    void mnuStart_Click();
+    void mnuConfig_Click();
+    void mnuSplash_Click();
+    void mnuContents_Click();
+    void mnuBrackle_Click();
+    void mnAbout_Click();
+    // The mouse moving over the window's background, the two big buttons, the frame's bare area and the
+    // autostart box: each picks the help topic that F1 opens.
+    void Form_MouseMove();
+    void cmdStart_MouseMove();
+    void cmdConfig_MouseMove();
+    void Frame1_MouseMove();
+    void chkAutostart_MouseMove();
 
     // The window's outer size in twips as the layouts give it: frame, title bar and menu bar included.
     QSize WindowSizeTwips() const;
@@ -177,6 +198,7 @@ private:
     void createControls();
     void createFrameControls();
     void createMenus();
+    void connectMenusAndHelp();
     void setFocusOrder();
     void setHelpNumbers();
     int menuBarHeight() const;

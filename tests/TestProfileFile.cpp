@@ -88,27 +88,47 @@ void TestProfileFile::read_data() {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << QByteArray("[Options]\nCycle=5\n") << "Options" << "Cycle" << "5";
-    QTest::newRow("names in other cases") << QByteArray("[OPTIONS]\ncycle=7\n") << "Options" << "Cycle" << "7";
-    QTest::newRow("CR LF") << QByteArray("[Options]\r\nHost=ftp.example\r\nUser=me\r\n") << "Options" << "Host"
+    QTest::newRow("plain") << QByteArray("[Options]\nCycle=5\n") << "Options"
+                           << "Cycle"
+                           << "5";
+    QTest::newRow("names in other cases") << QByteArray("[OPTIONS]\ncycle=7\n") << "Options"
+                                          << "Cycle"
+                                          << "7";
+    QTest::newRow("CR LF") << QByteArray("[Options]\r\nHost=ftp.example\r\nUser=me\r\n") << "Options"
+                           << "Host"
                            << "ftp.example";
-    QTest::newRow("blanks at both ends") << QByteArray("[Options]\n  User =  bob  \t\n") << "Options" << "User"
+    QTest::newRow("blanks at both ends") << QByteArray("[Options]\n  User =  bob  \t\n") << "Options"
+                                         << "User"
                                          << "bob";
-    QTest::newRow("quotes dropped") << QByteArray("[Options]\nFile=\" /DATA/a b.txt \"\n") << "Options" << "File"
+    QTest::newRow("quotes dropped") << QByteArray("[Options]\nFile=\" /DATA/a b.txt \"\n") << "Options"
+                                    << "File"
                                     << " /DATA/a b.txt ";
-    QTest::newRow("only one pair of quotes") << QByteArray("[Options]\nFile=\"\"x\"\"\n") << "Options" << "File"
+    QTest::newRow("only one pair of quotes") << QByteArray("[Options]\nFile=\"\"x\"\"\n") << "Options"
+                                             << "File"
                                              << "\"x\"";
-    QTest::newRow("lone quote kept") << QByteArray("[Options]\nFile=\"x\n") << "Options" << "File" << "\"x";
+    QTest::newRow("lone quote kept") << QByteArray("[Options]\nFile=\"x\n") << "Options"
+                                     << "File"
+                                     << "\"x";
     QTest::newRow("key in another section") << QByteArray("[Other]\nCycle=9\n[Options]\nHost=h\n") << "Options"
-                                            << "Cycle" << "";
+                                            << "Cycle"
+                                            << "";
     QTest::newRow("first section of the name") << QByteArray("[Options]\nCycle=1\n[Options]\nCycle=2\n") << "Options"
-                                               << "Cycle" << "1";
-    QTest::newRow("equals in value") << QByteArray("[Options]\nPassword=a=b\n") << "Options" << "Password" << "a=b";
-    QTest::newRow("last line without end") << QByteArray("[Options]\nUnits=days") << "Options" << "Units" << "days";
-    QTest::newRow("empty value") << QByteArray("[Options]\nRemote=\n") << "Options" << "Remote" << "";
-    QTest::newRow("missing section") << QByteArray("Cycle=5\n") << "Options" << "Cycle" << "";
-    QTest::newRow("UTF-8") << QByteArray("[Options]\nUser=j\xc3\xb6rg\n") << "Options" << "User"
-                           << QString::fromUtf8("jörg");
+                                               << "Cycle"
+                                               << "1";
+    QTest::newRow("equals in value") << QByteArray("[Options]\nPassword=a=b\n") << "Options"
+                                     << "Password"
+                                     << "a=b";
+    QTest::newRow("last line without end") << QByteArray("[Options]\nUnits=days") << "Options"
+                                           << "Units"
+                                           << "days";
+    QTest::newRow("empty value") << QByteArray("[Options]\nRemote=\n") << "Options"
+                                 << "Remote"
+                                 << "";
+    QTest::newRow("missing section") << QByteArray("Cycle=5\n") << "Options"
+                                     << "Cycle"
+                                     << "";
+    QTest::newRow("UTF-8") << QByteArray("[Options]\nUser=j\xc3\xb6rg\n") << "Options"
+                           << "User" << QString::fromUtf8("jörg");
 }
 
 void TestProfileFile::read() {
@@ -141,23 +161,32 @@ void TestProfileFile::write_data() {
 
     const QByteArray commented("; settings\n[Options]\n\n# note\nCycle = 5 \nHost=old\n\n[Other]\nx=1\n");
     QTest::newRow("replace where it stands")
-        << commented << "Options" << "Host" << "new"
-        << QByteArray("; settings\n[Options]\n\n# note\nCycle = 5 \nHost=new\n\n[Other]\nx=1\n");
+        << commented << "Options"
+        << "Host"
+        << "new" << QByteArray("; settings\n[Options]\n\n# note\nCycle = 5 \nHost=new\n\n[Other]\nx=1\n");
     QTest::newRow("replace keeps the key's own spelling")
-        << commented << "options" << "CYCLE" << "7"
-        << QByteArray("; settings\n[Options]\n\n# note\nCycle =7\nHost=old\n\n[Other]\nx=1\n");
+        << commented << "options"
+        << "CYCLE"
+        << "7" << QByteArray("; settings\n[Options]\n\n# note\nCycle =7\nHost=old\n\n[Other]\nx=1\n");
     QTest::newRow("missing key at the end of its section")
-        << commented << "Options" << "User" << "bob"
-        << QByteArray("; settings\n[Options]\n\n# note\nCycle = 5 \nHost=old\nUser=bob\n\n[Other]\nx=1\n");
-    QTest::newRow("missing section at the end of the file")
-        << commented << "Extra" << "Key" << "v" << QByteArray(commented + "[Extra]\nKey=v\n");
-    QTest::newRow("CR LF kept") << QByteArray("[Options]\r\nCycle=5\r\n") << "Options" << "Host" << "h"
-                                << QByteArray("[Options]\r\nCycle=5\r\nHost=h\r\n");
-    QTest::newRow("last line without end") << QByteArray("[Options]\nCycle=5") << "Options" << "Host" << "h"
-                                           << QByteArray("[Options]\nCycle=5\nHost=h\n");
-    QTest::newRow("empty section header line") << QByteArray("[Options]\n") << "Options" << "Cycle" << "5"
-                                               << QByteArray("[Options]\nCycle=5\n");
-    QTest::newRow("new file") << QByteArray() << "Options" << "Cycle" << "5" << QByteArray("[Options]\nCycle=5\n");
+        << commented << "Options"
+        << "User"
+        << "bob" << QByteArray("; settings\n[Options]\n\n# note\nCycle = 5 \nHost=old\nUser=bob\n\n[Other]\nx=1\n");
+    QTest::newRow("missing section at the end of the file") << commented << "Extra"
+                                                            << "Key"
+                                                            << "v" << QByteArray(commented + "[Extra]\nKey=v\n");
+    QTest::newRow("CR LF kept") << QByteArray("[Options]\r\nCycle=5\r\n") << "Options"
+                                << "Host"
+                                << "h" << QByteArray("[Options]\r\nCycle=5\r\nHost=h\r\n");
+    QTest::newRow("last line without end") << QByteArray("[Options]\nCycle=5") << "Options"
+                                           << "Host"
+                                           << "h" << QByteArray("[Options]\nCycle=5\nHost=h\n");
+    QTest::newRow("empty section header line") << QByteArray("[Options]\n") << "Options"
+                                               << "Cycle"
+                                               << "5" << QByteArray("[Options]\nCycle=5\n");
+    QTest::newRow("new file") << QByteArray() << "Options"
+                              << "Cycle"
+                              << "5" << QByteArray("[Options]\nCycle=5\n");
 }
 
 void TestProfileFile::write() {

@@ -145,7 +145,7 @@ void TestSharedHelpers::unscramble_data() {
     QTest::newRow("piece with letters after digits") << "49x,23" << QByteArray("ab");
     QTest::newRow("piece of letters reads as 0") << "zz,23" << QByteArray("Pb");
     QTest::newRow("half rounds down to even") << "48.5,23" << QByteArray("`b"); // 48.5 -> 48, and 48 ^ 'P' = '`'
-    QTest::newRow("half rounds up to even") << "49.5,23" << QByteArray("bb"); // 49.5 -> 50, and 50 ^ 'P' = 'b'
+    QTest::newRow("half rounds up to even") << "49.5,23" << QByteArray("bb");   // 49.5 -> 50, and 50 ^ 'P' = 'b'
     QTest::newRow("out of range is skipped") << "300,49" << QByteArray("a");
     QTest::newRow("negative is skipped") << "-5,49,23" << QByteArray("ab");
     QTest::newRow("blanks skipped") << " 49 , 23" << QByteArray("ab");
@@ -161,18 +161,42 @@ void TestSharedHelpers::joinPath_data() {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("joined");
-    QTest::newRow("plain") << "/DATA" << "report.txt" << "/DATA/report.txt";
-    QTest::newRow("root") << "/" << "vorlick.ini" << "/vorlick.ini";
-    QTest::newRow("both separators") << "/DATA/" << "/report.txt" << "/DATA/report.txt";
-    QTest::newRow("short name after separator") << "/DATA/" << "/r" << "/DATA/r";
-    QTest::newRow("name is a separator") << "/DATA/" << "/" << "/DATA/";
-    QTest::newRow("name starts with separator") << "/DATA" << "/report.txt" << "/DATA/report.txt";
-    QTest::newRow("empty name") << "/DATA" << "" << "/DATA/";
-    QTest::newRow("empty name after separator") << "/DATA/" << "" << "/DATA/";
-    QTest::newRow("empty directory") << "" << "report.txt" << "report.txt";
-    QTest::newRow("empty directory, rooted name") << "" << "/report.txt" << "/report.txt";
-    QTest::newRow("both empty") << "" << "" << "";
-    QTest::newRow("only the edges are looked at") << "/DATA//" << "//x" << "/DATA///x";
+    QTest::newRow("plain") << "/DATA"
+                           << "report.txt"
+                           << "/DATA/report.txt";
+    QTest::newRow("root") << "/"
+                          << "vorlick.ini"
+                          << "/vorlick.ini";
+    QTest::newRow("both separators") << "/DATA/"
+                                     << "/report.txt"
+                                     << "/DATA/report.txt";
+    QTest::newRow("short name after separator") << "/DATA/"
+                                                << "/r"
+                                                << "/DATA/r";
+    QTest::newRow("name is a separator") << "/DATA/"
+                                         << "/"
+                                         << "/DATA/";
+    QTest::newRow("name starts with separator") << "/DATA"
+                                                << "/report.txt"
+                                                << "/DATA/report.txt";
+    QTest::newRow("empty name") << "/DATA"
+                                << ""
+                                << "/DATA/";
+    QTest::newRow("empty name after separator") << "/DATA/"
+                                                << ""
+                                                << "/DATA/";
+    QTest::newRow("empty directory") << ""
+                                     << "report.txt"
+                                     << "report.txt";
+    QTest::newRow("empty directory, rooted name") << ""
+                                                  << "/report.txt"
+                                                  << "/report.txt";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "";
+    QTest::newRow("only the edges are looked at") << "/DATA//"
+                                                  << "//x"
+                                                  << "/DATA///x";
 }
 
 void TestSharedHelpers::joinPath() {
@@ -185,12 +209,18 @@ void TestSharedHelpers::joinPath() {
 void TestSharedHelpers::fileNameOf_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("full path") << "/DATA/report.txt" << "report.txt";
-    QTest::newRow("bare name") << "report.txt" << "report.txt";
-    QTest::newRow("rooted") << "/report.txt" << "report.txt";
-    QTest::newRow("folder") << "/DATA/" << "";
-    QTest::newRow("backslash is no separator here") << "C:\\DATA\\report.txt" << "C:\\DATA\\report.txt";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("full path") << "/DATA/report.txt"
+                               << "report.txt";
+    QTest::newRow("bare name") << "report.txt"
+                               << "report.txt";
+    QTest::newRow("rooted") << "/report.txt"
+                            << "report.txt";
+    QTest::newRow("folder") << "/DATA/"
+                            << "";
+    QTest::newRow("backslash is no separator here") << "C:\\DATA\\report.txt"
+                                                    << "C:\\DATA\\report.txt";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestSharedHelpers::fileNameOf() {
@@ -204,17 +234,28 @@ void TestSharedHelpers::inStrRevFrom_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("search");
     QTest::addColumn<int>("position");
-    QTest::newRow("at the end") << 0 << "abc/" << "/" << 4;
-    QTest::newRow("last of two") << 0 << "a/b/c" << "/" << 4;
-    QTest::newRow("from a start") << 3 << "a/b/c" << "/" << 2;
-    QTest::newRow("longer search") << 0 << "abcabc" << "bc" << 5;
-    QTest::newRow("start beyond the end") << 10 << "abc" << "c" << 3;
-    QTest::newRow("none") << 0 << "abc" << "/" << 0;
-    QTest::newRow("search longer than text") << 0 << "ab" << "abc" << 0;
-    QTest::newRow("empty text") << 0 << "" << "/" << 0;
-    QTest::newRow("case matters") << 0 << "abc" << "Abc" << 0;
-    QTest::newRow("empty search") << 0 << "abc" << "" << 4;
-    QTest::newRow("negative start") << -1 << "abc" << "a" << 0;
+    QTest::newRow("at the end") << 0 << "abc/"
+                                << "/" << 4;
+    QTest::newRow("last of two") << 0 << "a/b/c"
+                                 << "/" << 4;
+    QTest::newRow("from a start") << 3 << "a/b/c"
+                                  << "/" << 2;
+    QTest::newRow("longer search") << 0 << "abcabc"
+                                   << "bc" << 5;
+    QTest::newRow("start beyond the end") << 10 << "abc"
+                                          << "c" << 3;
+    QTest::newRow("none") << 0 << "abc"
+                          << "/" << 0;
+    QTest::newRow("search longer than text") << 0 << "ab"
+                                             << "abc" << 0;
+    QTest::newRow("empty text") << 0 << ""
+                                << "/" << 0;
+    QTest::newRow("case matters") << 0 << "abc"
+                                  << "Abc" << 0;
+    QTest::newRow("empty search") << 0 << "abc"
+                                  << "" << 4;
+    QTest::newRow("negative start") << -1 << "abc"
+                                    << "a" << 0;
 }
 
 void TestSharedHelpers::inStrRevFrom() {
