@@ -1,8 +1,10 @@
 // The menu bar's handlers and the context help. The help topic that F1 opens follows the mouse over the window's
 // background, its settings frame, the autostart box and the two big buttons, and the Help menu's own items.
 #include "main/frmVorlick.h"
+#include "platform/ftp/FtpClient.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
+#include "windows/frmAbout.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +14,6 @@
 #include <QMouseEvent>
 
 namespace vorlick {
-
-std::function<void(QWidget* owner)> ShowAboutBoxModal;
 
 namespace {
 
@@ -126,9 +126,8 @@ void frmVorlick::mnuBrackle_Click() {
 
 void frmVorlick::mnAbout_Click() {
     // Modal: returns when the About box hides itself; the main window's activation then follows by itself.
-    if (ShowAboutBoxModal) {
-        ShowAboutBoxModal(this);
-    }
+    frmAbout::ShowModal(this, {[this] { return FtpClient1->LocalHostName(); },
+                               [this] { return FtpClient1->LocalAddress(); }});
 }
 
 void frmVorlick::Form_MouseMove() {

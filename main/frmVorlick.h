@@ -24,10 +24,6 @@ class ThreeDButton;
 class ThreeDLabel;
 class Timer;
 
-// Shows the About box modally for mnAbout_Click and returns when the box hides itself. Wired where the About box
-// is known; unset, the item does nothing.
-extern std::function<void(QWidget* owner)> ShowAboutBoxModal;
-
 // The program's one working window: the settings fields in a frame on the right, the send animation, Start, the
 // caption line, the countdown and Config in a column on the left, the status line along the bottom. Config
 // switches between the expanded layout (everything) and the compact one (the left column alone).

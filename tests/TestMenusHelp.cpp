@@ -4,6 +4,7 @@
 #include "app/core/Settings.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
+#include "windows/frmAbout.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -127,7 +129,9 @@ void TestMenusHelp::init() {
 }
 
 void TestMenusHelp::cleanup() {
-    ShowAboutBoxModal = nullptr;
+    if (frmAbout::HasDefaultInstance()) {
+        frmAbout::DefaultInstance()->close(); // through the title bar: unloaded
+    }
     EndProgramForTests = nullptr;
     if (HelpViewer::instance()) {
         HelpViewer::instance()->close();
@@ -470,20 +474,22 @@ void TestMenusHelp::uncheckedSplashStoredAtStartAndClose() {
 void TestMenusHelp::aboutShowsTheBoxModallyThenTheWindowIsActivated() {
     WriteSetting(QStringLiteral("Options"), QStringLiteral("Host"), QStringLiteral("stored.example"));
     window->txtHostName->setText(QStringLiteral("typed.example"));
-    QList<QWidget*> owners;
     bool wasModal = false;
-    ShowAboutBoxModal = [&](QWidget* owner) {
-        owners.append(owner);
-        QDialog box(owner);
-        QTimer::singleShot(50, &box, [&box, &wasModal] {
-            wasModal = QApplication::activeModalWidget() == &box && QApplication::activeWindow() == &box;
-            box.accept();
-        });
-        box.exec();
-    };
+    QString shownHost;
+    QString shownAddress;
+    QTimer::singleShot(50, window, [&] {
+        frmAbout* box = frmAbout::DefaultInstance();
+        wasModal = QApplication::activeModalWidget() == box;
+        shownHost = box->lblLocalHost->text();
+        shownAddress = box->lblLocalAddress->text();
+        QTest::mouseClick(box->cmdOk, Qt::LeftButton);
+    });
     window->mnAbout->trigger();
-    QCOMPARE(owners, QList<QWidget*>{window});
     QVERIFY(wasModal);
+    QCOMPARE(shownHost, window->FtpClient1->LocalHostName());
+    QCOMPARE(shownAddress, window->FtpClient1->LocalAddress());
+    QVERIFY(frmAbout::HasDefaultInstance()); // "Cool" only hides it
+    QVERIFY(!frmAbout::DefaultInstance()->isVisible());
     // Back in the main window (the window manager gives it back the focus): its activation reloads the stored
     // settings over what was typed.
     window->activateWindow();
