@@ -82,6 +82,7 @@ void frmVorlick::startCycle() {
 
 void frmVorlick::stopCycle() {
     ++stopCount_;
+    FirstUploadRenaming = false;
     tmrShortIntervals->setEnabled(false);
     tmrCount->setEnabled(false);
     stopSendAnimation();

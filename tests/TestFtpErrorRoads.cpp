@@ -179,6 +179,7 @@ void TestFtpErrorRoads::wrongPassword() {
     QCOMPARE(driver_->messages, QStringList{QStringLiteral("Login failed. Check username and password.")});
     QVERIFY(driver_->isIdle());
     QCOMPARE(FocusName(), QStringLiteral("txtUser"));
+    QVERIFY(!server_->commands().contains(QStringLiteral("STOR Vorlick.tmp")));
     QVERIFY(!server_->commands().contains(QStringLiteral("STOR report.txt")));
 }
 
@@ -215,7 +216,8 @@ void TestFtpErrorRoads::refusedUploads() {
     QTest::qWait(800);
     QCOMPARE(driver_->messages, QStringList{message});
     QVERIFY(driver_->isIdle());
-    QVERIFY(!server_->commands().contains(QStringLiteral("RNFR Vorlick.tmp")));
+    // Only a first upload that went through renamed anything.
+    QCOMPARE(int(server_->commands().count(QStringLiteral("RNFR Vorlick.tmp"))), laterUpload ? 1 : 0);
     if (laterUpload) {
         QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), QByteArray(20000, 'r'));
     }

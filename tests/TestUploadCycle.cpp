@@ -69,6 +69,8 @@ private slots:
     void firstUploadThenChecksThroughTemporaryName_data();
     void firstUploadThenChecksThroughTemporaryName();
     void finalNameNeverHoldsPartOfAFile();
+    void interruptedFirstUploadKeepsTheOldCopy_data();
+    void interruptedFirstUploadKeepsTheOldCopy();
     void onlyIfNewSendsChangesOnly();
     void missingOrEmptySourceIsWaitedFor();
     void stopDuringWaitSendsNothing();
@@ -132,7 +134,11 @@ void TestUploadCycle::firstUploadThenChecksThroughTemporaryName() {
     if (!remote.isEmpty()) {
         expected << QStringLiteral("CWD ") + remote;
     }
-    expected << QStringLiteral("STOR report.txt");
+    // The first upload too goes through the temporary name; the delete of a final name that is not there yet is
+    // refused, and the rename goes on all the same.
+    const QStringList throughTemporaryName{QStringLiteral("STOR Vorlick.tmp"), QStringLiteral("DELE report.txt"),
+                                           QStringLiteral("RNFR Vorlick.tmp"), QStringLiteral("RNTO report.txt")};
+    expected << throughTemporaryName;
     QCOMPARE(FileCommands(server_->commands()), expected);
     QCOMPARE(Count(server_->commands(), QStringLiteral("USER ") + server_->userName()), 1);
 
@@ -141,8 +147,7 @@ void TestUploadCycle::firstUploadThenChecksThroughTemporaryName() {
         driver_->writeLocal(QStringLiteral("report.txt"), Version(version));
         QVERIFY(WaitFor([&] { return FileContents(remotePath) == Version(version); }, 8000));
         QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
-        expected << QStringLiteral("STOR Vorlick.tmp") << QStringLiteral("DELE report.txt")
-                 << QStringLiteral("RNFR Vorlick.tmp") << QStringLiteral("RNTO report.txt");
+        expected << throughTemporaryName;
         QVERIFY(WaitFor([&] { return FileCommands(server_->commands()).mid(0, expected.size()) == expected; }));
     }
     QVERIFY(!QFileInfo::exists(
@@ -194,18 +199,98 @@ void TestUploadCycle::finalNameNeverHoldsPartOfAFile() {
     QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(3, Size));
 }
 
+void TestUploadCycle::interruptedFirstUploadKeepsTheOldCopy_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("serverStops"); // else the user presses Stop
+    QTest::newRow("vsftpd, Stop") << Server::Vsftpd << false;
+    QTest::newRow("vsftpd, server stopped") << Server::Vsftpd << true;
+    QTest::newRow("pyftpdlib, Stop") << Server::Pyftpdlib << false;
+    QTest::newRow("pyftpdlib, server stopped") << Server::Pyftpdlib << true;
+}
+
+void TestUploadCycle::interruptedFirstUploadKeepsTheOldCopy() {
+    // The server already holds a good copy from an earlier run. The first upload after a connect is cut short;
+    // the final name must still hold that copy, and a later first upload that completes must replace it whole.
+    QFETCH(Server, server);
+    QFETCH(bool, serverStops);
+    FtpServerOptions options;
+    options.bytesPerSecond = 100 * 1024;
+    server_ = MakeServer(server, options);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    const QString finalPath = server_->filePath(QStringLiteral("report.txt"));
+    const QByteArray old = Version(9, 40000);
+    {
+        QFile file(finalPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), qint64(old.size()));
+    }
+    // Ten seconds' worth at this server's pace.
+    const QByteArray interrupted = Version(1, 1024 * 1024);
+    driver_->writeLocal(QStringLiteral("report.txt"), interrupted);
+    const QByteArray complete = Version(2, 150 * 1024);
+
+    QStringList seen; // sizes of what the final name held that was neither the old copy nor the complete one
+    QTimer watch;
+    watch.setInterval(2);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const QByteArray now = FileContents(finalPath);
+        if (now != old && now != complete) {
+            seen << (now == "<missing>" ? QStringLiteral("missing") : QString::number(now.size()));
+        }
+    });
+    watch.start();
+
+    driver_->startOn(*server_, Every(QStringLiteral("300"), QStringLiteral("milliseconds")), local_);
+    QVERIFY(WaitFor([&] { return driver_->window()->TransferState == 8; }));
+    // Part of the upload has reached the server, under whichever name it is being written.
+    QVERIFY(WaitFor([&] {
+        return QFileInfo(server_->filePath(QStringLiteral("Vorlick.tmp"))).size() > 0 || FileContents(finalPath) != old;
+    }));
+    if (serverStops) {
+        server_->stop();
+        QVERIFY(WaitFor([&] { return driver_->isIdle(); }));
+        QCOMPARE(driver_->messages, QStringList{QStringLiteral("Error during first upload. Have you specified "
+                                                               "correct directory? Have you got write access to "
+                                                               "that directory?")});
+    } else {
+        driver_->pressStart();
+        QVERIFY(driver_->isIdle());
+    }
+    QTest::qWait(500);
+    QCOMPARE(FileContents(finalPath), old);
+    QCOMPARE(Count(server_->commands(), QStringLiteral("DELE report.txt")), 0);
+    QCOMPARE(Count(server_->commands(), QStringLiteral("RNFR Vorlick.tmp")), 0);
+    QVERIFY(QFileInfo(server_->filePath(QStringLiteral("Vorlick.tmp"))).size() < interrupted.size());
+
+    // A throttled vsftpd goes on draining the cut-off upload for seconds, locking the temporary file meanwhile; a
+    // restart ends that session, so that the next upload is not held up by it.
+    server_->stop();
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    driver_->writeLocal(QStringLiteral("report.txt"), complete);
+    driver_->pressStart();
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }, 15000));
+    watch.stop();
+    QCOMPARE(FileContents(finalPath), complete);
+    QVERIFY(!QFileInfo::exists(server_->filePath(QStringLiteral("Vorlick.tmp"))));
+    // Between the delete and the rename the final name is briefly absent; it never holds part of a file.
+    seen.removeAll(QStringLiteral("missing"));
+    QCOMPARE(seen, QStringList());
+}
+
 void TestUploadCycle::onlyIfNewSendsChangesOnly() {
     server_ = MakeServer(Server::Pyftpdlib);
     VORLICK_START_REAL_FTP_SERVER(*server_);
     CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
     settings.onlyIfNew = true;
     QVERIFY(startAndUpload(settings));
-    const QString tempStore = QStringLiteral("STOR Vorlick.tmp");
+    // Every upload goes through the temporary name; each connect brings one first upload.
+    const auto stores = [&] { return Count(server_->commands(), QStringLiteral("STOR Vorlick.tmp")); };
+    const auto connects = [&] { return Count(server_->commands(), QStringLiteral("USER ") + server_->userName()); };
 
     // The first check takes the baseline; the unchanged file goes nowhere.
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("No change of source. File not uploaded"); }));
     QTest::qWait(1000);
-    QCOMPARE(Count(server_->commands(), tempStore), 0);
+    QCOMPARE(stores(), 1);
     // The row of asterisks only flashes; the words stay.
     QCOMPARE(driver_->status(), QStringLiteral("No change of source. File not uploaded"));
 
@@ -218,25 +303,26 @@ void TestUploadCycle::onlyIfNewSendsChangesOnly() {
             file.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
     };
     change(1, 10);
-    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) == 1; }));
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) == 2; }));
     QTest::qWait(1000);
-    QCOMPARE(Count(server_->commands(), tempStore), 1);
+    QCOMPARE(stores(), 2);
     QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(1));
 
     // Stop and Start keep the baseline: the first upload goes out, an unchanged file not again.
     driver_->pressStart();
     QVERIFY(driver_->isIdle());
     driver_->pressStart();
-    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")) == 2; }));
+    QVERIFY(WaitFor([&] { return stores() == 3; }));
     QTest::qWait(1000);
-    QCOMPARE(Count(server_->commands(), tempStore), 1);
+    QCOMPARE(stores(), 3);
+    QCOMPARE(connects(), 2);
 
     // A file changed while stopped goes out with the first upload and again with the first check.
     driver_->pressStart();
     change(2, 20);
     driver_->pressStart();
-    QVERIFY(WaitFor([&] { return Count(server_->commands(), tempStore) == 2; }));
-    QCOMPARE(Count(server_->commands(), QStringLiteral("STOR report.txt")), 3);
+    QVERIFY(WaitFor([&] { return stores() == 5; }));
+    QCOMPARE(connects(), 3);
     QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(2); }));
 }
 
@@ -295,7 +381,7 @@ void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
     QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(5); }));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
     // One upload of the file that came back, not one for every tick that waited.
-    QCOMPARE(FileCommands(server_->commands()).mid(1 + 4 * storesBefore),
+    QCOMPARE(FileCommands(server_->commands()).mid(4 * storesBefore),
              (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
 }
 
@@ -340,8 +426,9 @@ void TestUploadCycle::serverStoppedReconnectsUntilBack() {
 
     driver_->writeLocal(QStringLiteral("report.txt"), Version(3));
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    // Back: the first-upload road again, straight to the final name.
-    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")) == 2; }, 15000));
+    // Back: the first-upload road again, after a fresh login.
+    QVERIFY(
+        WaitFor([&] { return driver_->statusHistory.count(QStringLiteral("Successful first upload")) == 2; }, 15000));
     QVERIFY(WaitFor([&] {
         return driver_->status() == QLatin1String("Successful first upload") ||
                driver_->status() == QLatin1String("Connected");
@@ -413,7 +500,8 @@ void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds() {
     // Exit quits at once, which drops the upload with the connection.
     QTest::qWait(300);
     const QStringList commands = server_->commands();
-    QCOMPARE(Count(commands, QStringLiteral("RNFR Vorlick.tmp")), 0);
+    // The first upload's rename is the only one.
+    QCOMPARE(Count(commands, QStringLiteral("RNFR Vorlick.tmp")), 1);
     QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(0, 50 * 1024));
 
     const QString saved = QString::fromUtf8(FileContents(driver_->settingsPath()));
