@@ -2,10 +2,13 @@
 // keeps running while it is open.
 #include "app/gui/CenterForm.h"
 #include "platform/gui/ImageControl.h"
+#include "support/CycleDriver.h"
 #include "support/Mouse.h"
+#include "support/ScriptedFtpServer.h"
 #include "windows/frmEasterEgg.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -65,6 +68,7 @@ private slots:
     void closing_data();
     void closing();
     void restOfProgramRunsWhileOpen();
+    void uploadCycleRunsWhileOpen();
 };
 
 void TestEasterEgg::cleanup() {
@@ -197,6 +201,35 @@ void TestEasterEgg::restOfProgramRunsWhileOpen() {
     QVERIFY(ticks >= ticksAtOpening + 10);
     QVERIFY(modal);
     QVERIFY(lastPlace != firstPlace); // and the pictures went on moving meanwhile
+}
+
+void TestEasterEgg::uploadCycleRunsWhileOpen() {
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    test::CycleDriver driver;
+    const QString local = driver.writeLocal(QStringLiteral("status.html"), "<p>up</p>");
+    test::CycleSettings settings = test::Every(QStringLiteral("100"), QStringLiteral("milliseconds"));
+    settings.file = local;
+    driver.open(settings, server.port());
+    driver.pressStart();
+    QVERIFY(test::WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
+
+    const auto renames = [&] { return server.transcript().filter(QRegularExpression(QStringLiteral("^RNTO "))).size(); };
+    int renamesAtOpening = -1;
+    QStringList statusesWhileOpen;
+    OpenHiddenWindow(
+        [&](frmEasterEgg*) {
+            renamesAtOpening = int(renames());
+            driver.statusHistory.clear();
+        },
+        [&](frmEasterEgg*) { return renames() >= renamesAtOpening + 2; });
+    statusesWhileOpen = driver.statusHistory;
+    QVERIFY(renamesAtOpening >= 0);
+    QVERIFY(renames() >= renamesAtOpening + 2); // whole later uploads went through while the window was open
+    QVERIFY2(statusesWhileOpen.contains(QStringLiteral("Sending...")), qPrintable(statusesWhileOpen.join(u'|')));
+    QVERIFY(statusesWhileOpen.contains(QStringLiteral("Connected")));
+    driver.pressStart(); // Stop
+    QVERIFY(driver.isIdle());
 }
 
 QTEST_MAIN(TestEasterEgg)
