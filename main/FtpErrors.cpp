@@ -5,8 +5,8 @@
 #include "main/TransferState.h"
 #include "main/frmVorlick.h"
 #include "platform/core/Pump.h"
+#include "platform/ftp/FtpClient.h"
 #include "platform/ftp/FtpErrors.h"
-#include "platform/gui/MessageBox.h"
 #include "platform/gui/ThreeDLabel.h"
 
 #include <QLineEdit>
@@ -112,7 +112,8 @@ FtpErrorReaction DuringLaterUpload(int error, bool recovering) {
 
 } // namespace
 
-FtpErrorReaction FtpErrorReactionFor(int transferState, int error, const QString& componentText, bool recovering) {
+FtpErrorReaction FtpErrorReactionFor(int transferState, int error, const QString& componentText, bool recovering,
+                                     bool connected) {
     if (error < FirstCycleErrorCode || error > LastCycleErrorCode) {
         return {};
     }
@@ -133,8 +134,17 @@ FtpErrorReaction FtpErrorReactionFor(int transferState, int error, const QString
             return {};
         }
         return MessageThenStop("Could not change to specified server directory.");
+    case StateDeleting:
+    case StateRenaming:
+        // A refused delete or rename comes as a reply and is the reply handler's. A connection lost here, though,
+        // leaves nothing that would ever send again: the short timer stays off until the rename is confirmed,
+        // and the countdown waits for a check that cannot come. So the cycle reconnects, as after a lost upload.
+        if (connected || recovering) {
+            return {};
+        }
+        return FtpErrorReaction{QStringLiteral("Error:") + componentText, {ErrorStep::ShowStatus, ErrorStep::Reconnect}};
     default:
-        // Idle, deleting, renaming, closing: the reply handler or the closing deals with whatever went wrong.
+        // Idle and closing: nothing runs that could fail.
         return {};
     }
 }
@@ -149,14 +159,15 @@ void frmVorlick::FtpClient1_Error(int code, const QString& text, const QString& 
         // that has been replaced, and acting on it would, for one, reconnect a connection just made.
         return;
     }
-    const FtpErrorReaction reaction = FtpErrorReactionFor(TransferState, code, text, Recovering);
+    const FtpErrorReaction reaction =
+        FtpErrorReactionFor(TransferState, code, text, Recovering, FtpClient1->IsConnected());
     for (const ErrorStep step : reaction.steps) {
         switch (step) {
         case ErrorStep::ShowStatus:
             lblStatus->setCaption(reaction.text);
             break;
         case ErrorStep::ShowMessage:
-            MsgBox(reaction.text);
+            showStoppingMessage(reaction.text);
             break;
         case ErrorStep::Pump:
             Pump();

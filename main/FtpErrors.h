@@ -30,7 +30,9 @@ struct FtpErrorReaction {
 
 // What the window does for an error event with `code` and the component's `componentText`, in the transfer state
 // read after the event's first pump. While `recovering`, the steps that would start a second reset or reconnect
-// are left out, and so is the text that goes only with them.
-FtpErrorReaction FtpErrorReactionFor(int transferState, int code, const QString& componentText, bool recovering);
+// are left out, and so is the text that goes only with them. `connected` is the component's connected flag as the
+// event finds it.
+FtpErrorReaction FtpErrorReactionFor(int transferState, int code, const QString& componentText, bool recovering,
+                                     bool connected = true);
 
 } // namespace vorlick

@@ -20,15 +20,6 @@ namespace vorlick {
 
 namespace {
 
-std::optional<double> DecimalValue(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<qint32> WholeMilliseconds(double value) {
     const double rounded = RoundHalfEven(value);
     if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max())) {
@@ -47,18 +38,16 @@ QString TwoDigitTime(qint64 seconds) {
 } // namespace
 
 bool IntervalCountNeedsDefault(const QString& count) {
-    const std::optional<double> value = DecimalValue(count);
-    return !value || *value == 0.0;
+    // Empty, no number, or a number that is 0: LeadingNumber gives 0 for all three.
+    return LeadingNumber(count) == 0.0;
 }
 
 std::optional<qint32> IntervalMilliseconds(const QString& count, const QString& unit) {
-    const std::optional<double> value = DecimalValue(count);
-    if (!value) {
-        return std::nullopt;
-    }
+    // The same reading as Start's 20-day limit, so the interval checked is the interval run.
+    const double value = LeadingNumber(count);
     for (const IntervalUnitWord& entry : IntervalUnits) {
         if (unit == QLatin1String(entry.word)) {
-            return WholeMilliseconds(*value * double(entry.factor));
+            return WholeMilliseconds(value * double(entry.factor));
         }
     }
     return std::nullopt;
@@ -109,7 +98,9 @@ void frmVorlick::tmrCount_Timer() {
     }
     const qint64 secondsLeft = NowWholeSeconds().secsTo(NextSendTime);
     lblCount->setText(CountdownText(secondsLeft, TransferState, lblCount->text()));
-    if (LongIntervalMode && secondsLeft <= 0 && !Recovering && FtpClient1->IsConnected()) {
+    // A connection lost while the cycle waits (servers close idle sessions after a few minutes) would otherwise never
+    // be restored in this mode: the check finds it lost and connects again, as a short-interval tick does.
+    if (LongIntervalMode && secondsLeft <= 0 && !Recovering) {
         CheckAndSend();
     }
 }

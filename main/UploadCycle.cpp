@@ -178,7 +178,7 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
         if (code == 230) {
             lblStatus->setCaption(QStringLiteral("Logged in"));
         } else if (code >= 500 && code <= 599) {
-            MsgBox(QStringLiteral("Login failed. Check username and password."));
+            showStoppingMessage(QStringLiteral("Login failed. Check username and password."));
             releaseStart();
             txtUser->setFocus();
         }
@@ -194,7 +194,7 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
                 ConnectToServer();
             }
         } else if (code >= 500 && code <= 599) {
-            MsgBox(QStringLiteral("Remote directory unrecognised (upper/lower case is important)."));
+            showStoppingMessage(QStringLiteral("Remote directory unrecognised (upper/lower case is important)."));
             Pump();
             releaseStart();
             txtRemoteDir->setFocus();
@@ -293,6 +293,9 @@ void frmVorlick::CheckAndSend() {
         // A check already waits for the source inside this one's caller; a second wait would nest without end.
         return;
     }
+    if (stoppingMessages_ > 0) {
+        return; // the cycle stops once the user has read the message
+    }
     if (!BaselineTaken) {
         if (const std::optional<QDateTime> changed = FileTime(txtFileName->text())) {
             LastSentFileTime = *changed;
@@ -386,6 +389,12 @@ void frmVorlick::ReconnectAfterPause() {
     ++reconnectDepth_;
     ConnectToServer();
     --reconnectDepth_;
+}
+
+void frmVorlick::showStoppingMessage(const QString& text) {
+    ++stoppingMessages_;
+    MsgBox(text);
+    --stoppingMessages_;
 }
 
 void frmVorlick::requestReconnect() {

@@ -172,6 +172,7 @@ private:
     void stopCycle();
     void releaseStart();
     void requestReconnect();
+    void showStoppingMessage(const QString& text);
     bool waitForSource();
     void reportFailedCall(int result);
     void startSendAnimation();
@@ -185,6 +186,9 @@ private:
     // no answer to it.
     quint64 commandSerial_ = 0;
     bool checkWaiting_ = false;
+    // Message boxes open that end in a Stop. While one waits for the user, no check may start: each would log in
+    // again (and fail again) and open one more box inside this one.
+    int stoppingMessages_ = 0;
     int reconnectDepth_ = 0;
     bool reconnectQueued_ = false;
 

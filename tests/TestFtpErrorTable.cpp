@@ -46,6 +46,7 @@ private slots:
 
     void stateAfterTheFirstPumpDecides();
     void recordsEveryCode();
+    void lostWhileDeletingOrRenamingReconnects();
     void recoveringStartsNoSecondReconnect();
 };
 
@@ -123,7 +124,7 @@ void TestFtpErrorTable::reaction_data() {
         Reaction("Could not change to specified server directory.", MessageStop));
     row("6 busy", 6, 22028, false, nothing);
 
-    // Idle, deleting, renaming and closing: only recorded.
+    // Idle, deleting, renaming and closing, with the connection standing: only recorded.
     for (const int state : {0, 4, 5, 7}) {
         for (const int code : {22005, 22009, 22030, 22050}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 code %2").arg(state).arg(code)))
@@ -193,7 +194,7 @@ void TestFtpErrorTable::stateAfterTheFirstPumpDecides() {
 void TestFtpErrorTable::recordsEveryCode() {
     CycleDriver driver;
     frmVorlick* window = frmVorlick::Default();
-    for (const int state : {0, 4, 5, 7}) {
+    for (const int state : {0, 7}) {
         window->TransferState = qint16(state);
         window->lblStatus->setCaption(QStringLiteral("before"));
         window->FtpClient1_Error(22009, QStringLiteral("lost"), QString());
@@ -208,6 +209,17 @@ void TestFtpErrorTable::recordsEveryCode() {
     window->FtpClient1_Error(22013, QString(), QString());
     QCOMPARE(window->lblStatus->Caption(), QStringLiteral("Error:"));
     QVERIFY(driver.messages.isEmpty());
+}
+
+void TestFtpErrorTable::lostWhileDeletingOrRenamingReconnects() {
+    // Nothing else would ever send again: the short timer waits for the rename and the countdown for a check.
+    const QString lost = QStringLiteral("Connection to the server lost");
+    for (const int state : {4, 5}) {
+        QCOMPARE(FtpErrorReactionFor(state, 22009, lost, false, false),
+                 Reaction("Error:" + lost, {ErrorStep::ShowStatus, ErrorStep::Reconnect}));
+        QCOMPARE(FtpErrorReactionFor(state, 22009, lost, true, false), FtpErrorReaction());
+        QCOMPARE(FtpErrorReactionFor(state, 22013, lost, false, true), FtpErrorReaction());
+    }
 }
 
 void TestFtpErrorTable::recoveringStartsNoSecondReconnect() {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <optional>
@@ -57,7 +58,7 @@ private slots:
     void startAppliesTheInterval();
     void unknownUnitKeepsTheInterval();
     void longIntervalChecksOnlyWhenDue();
-    void longIntervalWaitsForAConnection();
+    void longIntervalRestoresALostConnection();
 };
 
 void TestIntervalScheduling::countdownText_data() {
@@ -110,8 +111,11 @@ void TestIntervalScheduling::intervalMilliseconds_data() {
                                       << "Seconds" << none;
     QTest::newRow("no unit") << "5"
                              << "" << none;
+    // Read like Start's 20-day limit reads it: the number the text starts with.
+    QTest::newRow("trailing letters") << "15x"
+                                      << "days" << std::optional<qint32>(1296000000);
     QTest::newRow("no number") << "abc"
-                               << "seconds" << none;
+                               << "seconds" << std::optional<qint32>(0);
 }
 
 void TestIntervalScheduling::intervalMilliseconds() {
@@ -295,8 +299,9 @@ void TestIntervalScheduling::longIntervalChecksOnlyWhenDue() {
     QCOMPARE(checks(), 1);
 }
 
-void TestIntervalScheduling::longIntervalWaitsForAConnection() {
-    // A connection lost while a long interval waits is not restored by the countdown, which runs on past zero.
+void TestIntervalScheduling::longIntervalRestoresALostConnection() {
+    // Servers close idle sessions after a few minutes. A connection lost while a long interval waits is restored by
+    // the check that comes due, which goes the first-upload road again; before it is due nothing connects.
     ManualClock clock;
     SetClock(&clock);
     ScriptedCycle cycle;
@@ -305,16 +310,21 @@ void TestIntervalScheduling::longIntervalWaitsForAConnection() {
     frmVorlick* window = cycle.window;
     driver.pressStart();
     QVERIFY(WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
+    const auto logins = [&] { return int(cycle.server->transcript().filter(QRegularExpression("^USER ")).size()); };
+    QCOMPARE(logins(), 1);
 
-    cycle.server.reset();
+    cycle.server->dropClient();
     QVERIFY(WaitFor([&] { return !window->FtpClient1->IsConnected(); }));
     QVERIFY(WaitFor([&] { return driver.status() == QLatin1String("Error:Connection to the server lost"); }));
-    clock.advanceSeconds(70);
-    QVERIFY(WaitFor([&] { return window->lblCount->text() == QLatin1String("23:59:55"); }));
     QTest::qWait(1100);
-    QVERIFY(!window->FtpClient1->IsConnected());
+    QCOMPARE(logins(), 1);
+
+    driver.statusHistory.clear();
+    clock.advanceSeconds(70);
+    QVERIFY(WaitFor([&] { return logins() == 2; }));
+    QVERIFY(WaitFor([&] { return driver.statusHistory.contains(QLatin1String("Successful first upload")); }));
+    QVERIFY(window->FtpClient1->IsConnected());
     QCOMPARE(window->TransferState, qint16(2));
-    QCOMPARE(driver.status(), QStringLiteral("Error:Connection to the server lost"));
 }
 
 QTEST_MAIN(TestIntervalScheduling)

@@ -3,6 +3,7 @@
 #include "app/core/Clock.h"
 #include "main/frmVorlick.h"
 #include "platform/ftp/FtpClient.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/Timer.h"
 #include "support/CycleDriver.h"
@@ -54,6 +55,9 @@ private slots:
     void runtimeFailureNumbers_data();
     void runtimeFailureNumbers();
     void stopWhileSendingPumpsSendsNothing();
+    void connectionLostWhileDeletingOrRenamingReconnects_data();
+    void connectionLostWhileDeletingOrRenamingReconnects();
+    void openStoppingMessageHoldsTheChecks();
 
 private:
     // Starts a cycle on the scripted server and waits for its first upload.
@@ -378,6 +382,58 @@ void TestUploadCycleScripted::stopWhileSendingPumpsSendsNothing() {
     // The first upload's store is the only one.
     QCOMPARE(Count(server_->transcript(), QStringLiteral("STOR Vorlick.tmp")), 1);
     QCOMPARE(int(server_->transcript().count(QStringLiteral("USER vorlick"))), 1);
+}
+
+void TestUploadCycleScripted::connectionLostWhileDeletingOrRenamingReconnects_data() {
+    QTest::addColumn<QByteArray>("verb");
+    QTest::newRow("delete") << QByteArray("DELE");
+    QTest::newRow("rename") << QByteArray("RNFR");
+}
+
+void TestUploadCycleScripted::connectionLostWhileDeletingOrRenamingReconnects() {
+    // The short timer is off from the send until the rename is confirmed, so a connection lost in between must
+    // bring its own reconnect, or the cycle would sit there for good with the final name perhaps deleted.
+    QFETCH(QByteArray, verb);
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    const auto logins = [this] { return Count(server_->transcript(), QStringLiteral("USER vorlick")); };
+    QCOMPARE(logins(), 1);
+    driver_->statusHistory.clear();
+    server_->setCloseOn(verb);
+    // The reconnect waits out its pause inside the error event, so the steps are taken from inside it.
+    StepRunner steps;
+    steps.when([&] { return logins() == 2; }, [&] { server_->clearScript(verb); });
+    steps.when([&] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) == 2; });
+    QVERIFY(steps.run(15000));
+    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }));
+    QVERIFY(driver_->statusHistory.contains(QStringLiteral("Error:Connection to the server lost")));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::openStoppingMessageHoldsTheChecks() {
+    // A user reads "Login failed" at leisure while the short timer ticks on. No tick may log in again meanwhile:
+    // each would fail once more (an account lock-out waiting to happen) and open one more box inside this one.
+    server_->setPassword(QStringLiteral("right"));
+    int open = 0;
+    int deepest = 0;
+    MsgBoxAnswerForTests = [&](const QString& text) {
+        driver_->messages << text;
+        ++open;
+        deepest = std::max(deepest, open);
+        QTest::qWait(1500); // the box is modal, but timers and the component's events go on
+        --open;
+    };
+    CycleSettings settings = Every(QStringLiteral("200"), QStringLiteral("milliseconds"));
+    settings.file = local_;
+    settings.password = QStringLiteral("wrong");
+    driver_->open(settings, server_->port());
+    driver_->pressStart();
+    QVERIFY(WaitFor([&] { return !driver_->messages.isEmpty() && open == 0; }));
+    QTest::qWait(500);
+    QCOMPARE(deepest, 1);
+    QCOMPARE(driver_->messages, QStringList{QStringLiteral("Login failed. Check username and password.")});
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
+    QVERIFY(driver_->isIdle());
 }
 
 QTEST_MAIN(TestUploadCycleScripted)

@@ -63,6 +63,10 @@ void ScriptedFtpServer::setCloseOn(const QByteArray& verb) {
     m_script[verb].close = true;
 }
 
+void ScriptedFtpServer::clearScript(const QByteArray& verb) {
+    m_script.remove(verb);
+}
+
 void ScriptedFtpServer::setCloseAfterBytes(qint64 bytes) {
     m_closeAfterBytes = bytes;
 }

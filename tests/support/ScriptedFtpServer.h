@@ -33,6 +33,7 @@ public:
     void setDelay(const QByteArray& verb, int milliseconds);
     void setSilent(const QByteArray& verb);        // the command is never answered
     void setCloseOn(const QByteArray& verb);       // the control connection is closed when the command arrives
+    void clearScript(const QByteArray& verb);      // the command gets its default reply again
     void setCloseAfterBytes(qint64 bytes);         // mid-STOR: both connections closed once this much data arrived
     void setNoDataConnection(bool on);             // EPSV and PASV name a port where nobody listens
     void setHoldDataAfter(qint64 bytes);           // STOR data is read up to this much, then no more; only ABOR ends it
