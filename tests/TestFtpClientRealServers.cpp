@@ -20,14 +20,6 @@ using namespace vorlick::test;
 
 namespace {
 
-enum class Server { Vsftpd, Pyftpdlib };
-
-std::unique_ptr<RealFtpServer> makeServer(Server server, const FtpServerOptions& options = {}) {
-    if (server == Server::Vsftpd)
-        return std::make_unique<VsftpdServer>(options);
-    return std::make_unique<PyftpdlibServer>(options);
-}
-
 // Writes a file of random bytes, a block at a time, and returns its SHA-256.
 QByteArray writeRandomFile(const QString& path, qint64 size) {
     QFile file(path);
@@ -104,7 +96,7 @@ private:
 
 void TestFtpClientRealServers::loginAndDirectories() {
     QFETCH(Server, server);
-    const auto ftpd = makeServer(server);
+    const auto ftpd = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
     Client c(*ftpd);
 
@@ -141,7 +133,7 @@ void TestFtpClientRealServers::uploadsArriveByteIdentical_data() {
 void TestFtpClientRealServers::uploadsArriveByteIdentical() {
     QFETCH(Server, server);
     QFETCH(qint64, size);
-    const auto ftpd = makeServer(server);
+    const auto ftpd = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
     QTemporaryDir local;
     const QString path = local.filePath("upload.bin");
@@ -160,7 +152,7 @@ void TestFtpClientRealServers::uploadsArriveByteIdentical() {
 
 void TestFtpClientRealServers::deleteRenameListAndDownload() {
     QFETCH(Server, server);
-    const auto ftpd = makeServer(server);
+    const auto ftpd = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
     QTemporaryDir local;
     const QString path = local.filePath("a.txt");
@@ -210,7 +202,7 @@ void TestFtpClientRealServers::deleteRenameListAndDownload() {
 
 void TestFtpClientRealServers::wrongPasswordIsRefused() {
     QFETCH(Server, server);
-    const auto ftpd = makeServer(server);
+    const auto ftpd = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
     Client c(*ftpd);
     const QString wrong = ftpd->password() + QStringLiteral("-wrong");
@@ -228,7 +220,7 @@ void TestFtpClientRealServers::uploadWithoutWriteAccessIsRefused() {
     QFETCH(Server, server);
     FtpServerOptions options;
     options.writable = false;
-    const auto ftpd = makeServer(server, options);
+    const auto ftpd = MakeServer(server, options);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
     QTemporaryDir local;
     const QString path = local.filePath("x.bin");
@@ -262,7 +254,7 @@ void TestFtpClientRealServers::abortInTheMiddleOfAnUpload() {
     QFETCH(Server, server);
     FtpServerOptions options;
     options.bytesPerSecond = 4 * 1024 * 1024;
-    const auto ftpd = makeServer(server, options);
+    const auto ftpd = MakeServer(server, options);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
     QTemporaryDir local;
     const QString path = local.filePath("big.bin");

@@ -23,14 +23,6 @@ using namespace vorlick::test;
 
 namespace {
 
-enum class Server { Vsftpd, Pyftpdlib };
-
-std::unique_ptr<RealFtpServer> makeServer(Server server, const FtpServerOptions& options = {}) {
-    if (server == Server::Vsftpd)
-        return std::make_unique<VsftpdServer>(options);
-    return std::make_unique<PyftpdlibServer>(options);
-}
-
 struct CurlResult {
     int exitCode = -1;
     int replyCode = 0; // the server's last reply
@@ -141,7 +133,7 @@ void TestRealFtpServers::servesLoginUploadAndListing() {
     QFETCH(qint64, bytesPerSecond);
     FtpServerOptions options;
     options.bytesPerSecond = bytesPerSecond;
-    const auto ftp = makeServer(server, options);
+    const auto ftp = MakeServer(server, options);
     VORLICK_START_REAL_FTP_SERVER(*ftp);
     QCOMPARE(ftp->host(), QStringLiteral("127.0.0.1"));
 
@@ -179,7 +171,7 @@ void TestRealFtpServers::refusesWrongPassword_data() {
 
 void TestRealFtpServers::refusesWrongPassword() {
     QFETCH(Server, server);
-    const auto ftp = makeServer(server);
+    const auto ftp = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftp);
 
     const CurlResult refused = curl(*ftp, ftp->password() + QStringLiteral("x"), QString());
@@ -196,7 +188,7 @@ void TestRealFtpServers::refusesWritesWhenReadOnly() {
     QFETCH(Server, server);
     FtpServerOptions options;
     options.writable = false;
-    const auto ftp = makeServer(server, options);
+    const auto ftp = MakeServer(server, options);
     VORLICK_START_REAL_FTP_SERVER(*ftp);
 
     const QString localPath = m_local.filePath(QStringLiteral("small.txt"));
@@ -264,7 +256,7 @@ void TestRealFtpServers::comesBackOnTheSamePortAfterStop_data() {
 
 void TestRealFtpServers::comesBackOnTheSamePortAfterStop() {
     QFETCH(Server, server);
-    const auto ftp = makeServer(server);
+    const auto ftp = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftp);
     const quint16 port = ftp->port();
 

@@ -24,15 +24,6 @@ using namespace vorlick::test;
 
 namespace {
 
-enum class Server { Vsftpd, Pyftpdlib };
-
-std::unique_ptr<RealFtpServer> MakeServer(Server server, const FtpServerOptions& options = {}) {
-    if (server == Server::Vsftpd) {
-        return std::make_unique<VsftpdServer>(options);
-    }
-    return std::make_unique<PyftpdlibServer>(options);
-}
-
 // The commands that change files or directories, in order.
 QStringList FileCommands(const QStringList& commands) {
     static const QSet<QString> verbs{"CWD", "STOR", "DELE", "RNFR", "RNTO", "ABOR"};
@@ -58,7 +49,6 @@ QByteArray Version(int number, int size = 30000) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Server)
 
 class TestUploadCycle : public QObject {
     Q_OBJECT

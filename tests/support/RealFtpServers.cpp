@@ -645,4 +645,11 @@ QStringList PyftpdlibServer::loggedCommands() const {
     return commands;
 }
 
+std::unique_ptr<RealFtpServer> MakeServer(Server server, const FtpServerOptions& options) {
+    if (server == Server::Vsftpd) {
+        return std::make_unique<VsftpdServer>(options);
+    }
+    return std::make_unique<PyftpdlibServer>(options);
+}
+
 } // namespace vorlick::test

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QMetaType>
+
 #include <memory>
 
 namespace vorlick::test {
@@ -158,7 +160,13 @@ protected:
     QStringList loggedCommands() const override;
 };
 
+// The two kinds, for tests that run the same check against each.
+enum class Server { Vsftpd, Pyftpdlib };
+std::unique_ptr<RealFtpServer> MakeServer(Server server, const FtpServerOptions& options = {});
+
 } // namespace vorlick::test
+
+Q_DECLARE_METATYPE(vorlick::test::Server)
 
 // Starts a real server inside a test function: skips the test where the machine cannot run it, fails it where
 // it should have run (see serversRequired()) or did not start.
