@@ -142,7 +142,8 @@ FtpErrorReaction FtpErrorReactionFor(int transferState, int error, const QString
         if (connected || recovering) {
             return {};
         }
-        return FtpErrorReaction{QStringLiteral("Error:") + componentText, {ErrorStep::ShowStatus, ErrorStep::Reconnect}};
+        return FtpErrorReaction{QStringLiteral("Error:") + componentText,
+                                {ErrorStep::ShowStatus, ErrorStep::Reconnect}};
     default:
         // Idle and closing: nothing runs that could fail.
         return {};

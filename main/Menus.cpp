@@ -126,8 +126,8 @@ void frmVorlick::mnuBrackle_Click() {
 
 void frmVorlick::mnAbout_Click() {
     // Modal: returns when the About box hides itself; the main window's activation then follows by itself.
-    frmAbout::ShowModal(this, {[this] { return FtpClient1->LocalHostName(); },
-                               [this] { return FtpClient1->LocalAddress(); }});
+    frmAbout::ShowModal(
+        this, {[this] { return FtpClient1->LocalHostName(); }, [this] { return FtpClient1->LocalAddress(); }});
 }
 
 void frmVorlick::Form_MouseMove() {

@@ -214,7 +214,9 @@ void TestEasterEgg::uploadCycleRunsWhileOpen() {
     driver.pressStart();
     QVERIFY(test::WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
 
-    const auto renames = [&] { return server.transcript().filter(QRegularExpression(QStringLiteral("^RNTO "))).size(); };
+    const auto renames = [&] {
+        return server.transcript().filter(QRegularExpression(QStringLiteral("^RNTO "))).size();
+    };
     int renamesAtOpening = -1;
     QStringList statusesWhileOpen;
     OpenHiddenWindow(

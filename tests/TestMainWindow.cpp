@@ -6,12 +6,12 @@
 #include "app/core/Settings.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
-#include "windows/Splash.h"
+#include "platform/ftp/FtpClient.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/ThreeDLabel.h"
-#include "platform/ftp/FtpClient.h"
 #include "support/DialogAnswers.h"
 #include "support/ScriptedFtpServer.h"
+#include "windows/Splash.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,7 +4,6 @@
 #include "app/core/Settings.h"
 #include "app/gui/Startup.h"
 #include "main/frmVorlick.h"
-#include "windows/frmAbout.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/gui/HelpViewer.h"
 #include "platform/gui/ThreeDButton.h"
@@ -12,6 +11,7 @@
 #include "support/CurrentFolder.h"
 #include "support/DialogAnswers.h"
 #include "support/ScriptedFtpServer.h"
+#include "windows/frmAbout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +21,10 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>

@@ -49,7 +49,6 @@ QByteArray Version(int number, int size = 30000) {
 
 } // namespace
 
-
 class TestUploadCycle : public QObject {
     Q_OBJECT
 private slots:

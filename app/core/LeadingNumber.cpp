@@ -43,7 +43,9 @@ double RadixNumber(const std::string& text, size_t pos, int radix) {
     return result;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 
@@ -106,6 +108,8 @@ QString NumberText(double number) {
     return QString::number(number, 'g', 15);
 }
 
-double RoundHalfEven(double number) { return std::nearbyint(number); }
+double RoundHalfEven(double number) {
+    return std::nearbyint(number);
+}
 
 } // namespace vorlick

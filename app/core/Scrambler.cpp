@@ -14,13 +14,16 @@ namespace {
 constexpr int NoCharacterPiece = 256;
 } // namespace
 
-QByteArray ScrambleKey() { return QByteArrayLiteral(VORLICK_SCRAMBLE_KEY); }
+QByteArray ScrambleKey() {
+    return QByteArrayLiteral(VORLICK_SCRAMBLE_KEY);
+}
 
 QByteArray XorWithKey(const QByteArray& text) {
     const QByteArray key = ScrambleKey();
     QByteArray out = text;
     for (qsizetype i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) ^ static_cast<unsigned char>(key[i % key.size()]));
+        out[i] =
+            static_cast<char>(static_cast<unsigned char>(out[i]) ^ static_cast<unsigned char>(key[i % key.size()]));
     }
     return out;
 }

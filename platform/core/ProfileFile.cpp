@@ -13,7 +13,9 @@ namespace vorlick::ProfileFile {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 QByteArray Trimmed(QByteArrayView text) {
     qsizetype begin = 0;
@@ -27,7 +29,9 @@ QByteArray Trimmed(QByteArrayView text) {
     return text.sliced(begin, end - begin).toByteArray();
 }
 
-bool SameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(QByteArrayView a, QByteArrayView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // One line of the file, kept with its line end so that a rewrite can give it back byte for byte.
 struct Line {
