@@ -88,11 +88,16 @@ void frmVorlick::ReleaseDefault() {
     delete DefaultInstance.data();
 }
 
+QIcon frmVorlick::ProgramIcon() {
+    LoadMainWindowResources();
+    return QIcon(QStringLiteral(":/main/vorlick32.png"));
+}
+
 frmVorlick::frmVorlick() {
     LoadMainWindowResources();
     setObjectName(QStringLiteral("frmVorlick"));
     setWindowTitle(QStringLiteral("Vorlick"));
-    setWindowIcon(QIcon(QStringLiteral(":/main/vorlick32.png")));
+    setWindowIcon(ProgramIcon());
     setFont(LayoutFont(WindowFontPoints));
 
     auto* client = new QWidget(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,8 @@ public:
     // The one instance every part of the program reaches the window through. The first call creates it and runs
     // Form_Load; it lives until ReleaseDefault (the end of the program).
     static frmVorlick* Default();
+    // The program's icon, which every window of the program shows.
+    static QIcon ProgramIcon();
     static bool HasDefault();
     static void ReleaseDefault();
 

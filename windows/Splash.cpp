@@ -2,6 +2,7 @@
 
 #include "app/core/Paths.h"
 #include "app/gui/CenterForm.h"
+#include "main/frmVorlick.h"
 #include "platform/gui/ImageControl.h"
 #include "platform/gui/Sound.h"
 #include "windows/WindowLook.h"
@@ -83,7 +84,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     setObjectName(QStringLiteral("Splash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Vorlick"));
-    setWindowIcon(QIcon(WindowPicture(QStringLiteral("vorlick_icon.png"))));
+    setWindowIcon(frmVorlick::ProgramIcon());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::black);
     colours.setColor(QPalette::WindowText, Qt::black);

@@ -1,6 +1,7 @@
 #include "windows/frmAbout.h"
 
 #include "app/gui/CenterForm.h"
+#include "main/frmVorlick.h"
 #include "platform/gui/ImageControl.h"
 #include "windows/WindowLook.h"
 #include "windows/frmEasterEgg.h"
@@ -76,7 +77,7 @@ frmAbout::frmAbout(QWidget* parent, LocalMachine machine)
       Machine(std::move(machine)) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Vorlick"));
-    setWindowIcon(QIcon(WindowPicture(QStringLiteral("vorlick_icon.png"))));
+    setWindowIcon(frmVorlick::ProgramIcon());
     setFixedSize(350, 136);
     setFont(WindowFont(8.25)); // every label but the title
 

@@ -289,27 +289,6 @@ QImage AboutLogo() {
     return image;
 }
 
-QImage Icon() {
-    QImage image = BlackImage(32, 32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(128, 64, 0), 1));
-    p.setBrush(QColor(255, 192, 0));
-    p.save();
-    p.translate(9, 12);
-    p.rotate(25);
-    p.drawRoundedRect(QRectF(0, -4, 22, 8), 3, 3);
-    p.restore();
-    p.setBrush(QColor(128, 64, 0));
-    p.drawEllipse(QPointF(21, 23), 6, 6);
-    p.setBrush(QColor(255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(5, 9), 4, 4);
-    p.setBrush(QColor(255, 0, 0));
-    p.drawEllipse(QPointF(3, 16), 2, 2);
-    return image;
-}
-
 // The first moving picture of the hidden window: a ringed planet with its moon, in full colour.
 QImage Planet() {
     QImage image = BlackImage(191, 197);
@@ -434,7 +413,6 @@ int main(int argc, char* argv[]) {
     }
 
     Save(AboutLogo(), QStringLiteral("about_logo.png"), 256);
-    Save(Icon(), QStringLiteral("vorlick_icon.png"), 16);
     Save(Planet(), QStringLiteral("egg_move.png"), 0);
     Save(Cat(), QStringLiteral("egg_move2.png"), 256);
     return 0;
