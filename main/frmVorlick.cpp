@@ -1,4 +1,5 @@
 #include "main/frmVorlick.h"
+#include "platform/gui/ProgramFont.h"
 
 #include "app/core/Paths.h"
 #include "app/core/ProgramFolder.h"
@@ -33,18 +34,7 @@ namespace {
 
 QPointer<frmVorlick> DefaultInstance;
 
-// The platform the layout was made for drew its dialogs in an 8-point sans-serif face; Liberation Sans has
-// nearly the same metrics.
-constexpr const char* WindowFontFamily = "Liberation Sans";
 constexpr double WindowFontPoints = 8.25;
-
-QFont LayoutFont(double points, bool bold = false) {
-    QFont font(QString::fromLatin1(WindowFontFamily));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void SetColors(QWidget* widget, quint32 text, quint32 background, QPalette::ColorRole textRole = QPalette::WindowText,
                QPalette::ColorRole backgroundRole = QPalette::Window) {
@@ -98,7 +88,7 @@ frmVorlick::frmVorlick() {
     setObjectName(QStringLiteral("frmVorlick"));
     setWindowTitle(QStringLiteral("Vorlick"));
     setWindowIcon(ProgramIcon());
-    setFont(LayoutFont(WindowFontPoints));
+    setFont(ProgramFont(WindowFontPoints));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -187,7 +177,7 @@ void frmVorlick::createControls() {
     cmdStart->setObjectName(QStringLiteral("cmdStart"));
     cmdStart->setGeometry(RectFromTwips(30, 1155, 1755, 495));
     cmdStart->setCaption(QStringLiteral("Start"));
-    cmdStart->setFont(LayoutFont(9.75, true));
+    cmdStart->setFont(ProgramFont(9.75, true));
     cmdStart->setForeColor(OleColor(0x80000012));
     cmdStart->setBackColor(OleColor(0x00C0C0C0));
     cmdStart->setPictureUp(Picture("go"));
@@ -208,7 +198,7 @@ void frmVorlick::createControls() {
     lblCount->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblCount->setLineWidth(1);
     lblCount->setAutoFillBackground(true);
-    lblCount->setFont(LayoutFont(13.5));
+    lblCount->setFont(ProgramFont(13.5));
     lblCount->setTextFormat(Qt::PlainText);
     lblCount->setText(QStringLiteral("- -:- -:- -"));
     SetColors(lblCount, 0x00808000, 0x00000040);
@@ -217,7 +207,7 @@ void frmVorlick::createControls() {
     cmdConfig->setObjectName(QStringLiteral("cmdConfig"));
     cmdConfig->setGeometry(RectFromTwips(30, 2460, 1755, 495));
     cmdConfig->setCaption(QStringLiteral("        Config "));
-    cmdConfig->setFont(LayoutFont(9.75, true));
+    cmdConfig->setFont(ProgramFont(9.75, true));
     cmdConfig->setForeColor(OleColor(0x80000012));
     cmdConfig->setBackColor(OleColor(0x00000000));
     cmdConfig->setPictureUp(Picture("tools_left"));

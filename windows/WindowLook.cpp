@@ -15,13 +15,4 @@ QPixmap WindowPicture(const QString& name) {
     return QPixmap(QStringLiteral(":/windows/") + name);
 }
 
-QFont WindowFont(double pointSize, bool bold) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace vorlick

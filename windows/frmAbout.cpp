@@ -3,6 +3,7 @@
 #include "app/gui/CenterForm.h"
 #include "main/frmVorlick.h"
 #include "platform/gui/ImageControl.h"
+#include "platform/gui/ProgramFont.h"
 #include "windows/WindowLook.h"
 #include "windows/frmEasterEgg.h"
 
@@ -79,10 +80,10 @@ frmAbout::frmAbout(QWidget* parent, LocalMachine machine)
     setWindowTitle(QStringLiteral("About Vorlick"));
     setWindowIcon(frmVorlick::ProgramIcon());
     setFixedSize(350, 136);
-    setFont(WindowFont(8.25)); // every label but the title
+    setFont(ProgramFont(8.25)); // every label but the title
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Vorlick v1.1"), Twips(-15, 90, 2055, 435), Qt::AlignHCenter);
-    Label1->setFont(WindowFont(13.5));
+    Label1->setFont(ProgramFont(13.5));
     QPalette green = Label1->palette();
     green.setColor(QPalette::WindowText, QColor(0, 128, 0));
     Label1->setPalette(green);

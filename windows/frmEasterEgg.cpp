@@ -2,6 +2,7 @@
 
 #include "app/gui/CenterForm.h"
 #include "platform/gui/ImageControl.h"
+#include "platform/gui/ProgramFont.h"
 #include "windows/WindowLook.h"
 
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ QLabel* MakeText(QWidget* parent, const char* name, const QString& text, QRect p
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
-    label->setFont(WindowFont(8.25, bold));
+    label->setFont(ProgramFont(8.25, bold));
     KeepMouseClicks(label); // the texts have no handlers and close nothing
     return label;
 }
