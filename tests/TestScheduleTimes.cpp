@@ -2,15 +2,16 @@
 // the changes of daylight saving time fall where the rows expect them.
 #include "platform/core/RoutineFailure.h"
 #include "sites/core/ScheduleTimes.h"
+#include "support/RaisedFailure.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QtTest>
 
 #include <ctime>
-#include <functional>
 
 using namespace vorlick;
+using vorlick::test::FailureOf;
 
 Q_DECLARE_METATYPE(ScheduleStep::Kind)
 
@@ -18,15 +19,6 @@ namespace {
 
 QDateTime At(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
-}
-
-int FailureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RoutineFailure& failure) {
-        return failure.number();
-    }
-    return 0;
 }
 
 } // namespace
