@@ -32,22 +32,12 @@
 #include <QtTest>
 
 #include "support/FakeBrowser.h"
-
-#include <functional>
+#include "support/RaisedFailure.h"
 
 using namespace vorlick;
+using vorlick::test::FailureOf;
 
 namespace {
-
-// The failure number a step raises; 0 when it raises none.
-int FailureOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const RoutineFailure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
 
 QStringList TextsOf(TreeView& tree) {
     QStringList texts;
