@@ -76,6 +76,8 @@ private slots:
     void loginAndDirectories();
     void uploadsArriveByteIdentical_data();
     void uploadsArriveByteIdentical();
+    void downloadsArriveByteIdentical_data();
+    void downloadsArriveByteIdentical();
     void deleteRenameListAndDownload_data() { addServerRows(); }
     void deleteRenameListAndDownload();
     void wrongPasswordIsRefused_data() { addServerRows(); }
@@ -148,6 +150,36 @@ void TestFtpClientRealServers::uploadsArriveByteIdentical() {
     QVERIFY2(c.events.errorCodes().isEmpty(), qPrintable(c.events.texts.join(", ")));
     QCOMPARE(QFileInfo(ftpd->filePath("upload.bin")).size(), size);
     QCOMPARE(fileHash(ftpd->filePath("upload.bin")), hash);
+}
+
+void TestFtpClientRealServers::downloadsArriveByteIdentical_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<qint64>("size");
+    // The large size spans several of the stretches that are handed to the disk during the download, and ends in
+    // part of one.
+    QTest::newRow("vsftpd, empty file") << Server::Vsftpd << qint64(0);
+    QTest::newRow("vsftpd, 30 MB") << Server::Vsftpd << qint64(30 * 1000 * 1000 + 7);
+    QTest::newRow("pyftpdlib, empty file") << Server::Pyftpdlib << qint64(0);
+    QTest::newRow("pyftpdlib, 30 MB") << Server::Pyftpdlib << qint64(30 * 1000 * 1000 + 7);
+}
+
+void TestFtpClientRealServers::downloadsArriveByteIdentical() {
+    QFETCH(Server, server);
+    QFETCH(qint64, size);
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    const QByteArray hash = writeRandomFile(ftpd->filePath("download.bin"), size);
+    QTemporaryDir local;
+    const QString path = local.filePath("download.bin");
+    writeRandomFile(path, 12345); // an older copy, which the download replaces whole
+
+    Client c(*ftpd);
+    QCOMPARE(c.ftp.Connect(), 0);
+    QCOMPARE(c.ftp.GetFile(QStringLiteral("download.bin"), path), 0);
+    QVERIFY2(c.events.errorCodes().isEmpty(), qPrintable(c.events.texts.join(", ")));
+    QCOMPARE(QFileInfo(path).size(), size);
+    QCOMPARE(fileHash(path), hash);
+    QCOMPARE(QDir(local.path()).entryList(QDir::Files), QStringList{"download.bin"});
 }
 
 void TestFtpClientRealServers::deleteRenameListAndDownload() {

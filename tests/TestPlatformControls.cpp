@@ -1,7 +1,9 @@
 // The layers the windows are built on: the three-dimensional button, the window timer, the file dialog and the
 // message box.
+#include "platform/core/RoutineFailure.h"
 #include "platform/gui/CommonDialog.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ProgressBar.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/Timer.h"
 
@@ -36,6 +38,8 @@ private slots:
     void dialogAnswers();
 
     void messageBoxLook();
+
+    void progressBarValue();
 };
 
 void TestPlatformControls::valueFromCode_data() {
@@ -244,6 +248,27 @@ void TestPlatformControls::messageBoxLook() {
     MsgBox(QStringLiteral("Sorry, can't do intervals longer than 20 days."));
     MsgBoxAnswerForTests = nullptr;
     QCOMPARE(answered, QStringList{QStringLiteral("Sorry, can't do intervals longer than 20 days.")});
+}
+
+void TestPlatformControls::progressBarValue() {
+    ProgressBar bar;
+    QCOMPARE(bar.Value(), 0);
+    QCOMPARE(bar.value(), 0); // shown as empty, not as Qt's "no value yet"
+    for (const int value : {40, 100, 0}) {
+        bar.setValue(value);
+        QCOMPARE(bar.Value(), value);
+    }
+    bar.setValue(55);
+    for (const int outside : {-1, 101}) {
+        bool raised = false;
+        try {
+            bar.setValue(outside);
+        } catch (const RoutineFailure& failure) {
+            raised = failure.number() == Failure::InvalidCall;
+        }
+        QVERIFY(raised);
+        QCOMPARE(bar.Value(), 55);
+    }
 }
 
 QTEST_MAIN(TestPlatformControls)

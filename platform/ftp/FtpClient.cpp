@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -25,6 +26,10 @@ namespace {
 constexpr qint64 MinUploadQueueBytes = 256 * 1024;
 constexpr int MaxTimeoutSeconds = 24 * 60 * 60;
 constexpr int QuitGraceMs = 2000;
+// QSaveFile's commit makes the new file durable before it replaces the old one. Left to the commit, the disk
+// writes a large download only after the last byte has come, which doubles its time; handing each stretch to the
+// disk as it is written lets the disk work while the network delivers, and the commit waits for the last one only.
+constexpr qint64 WritebackStretchBytes = 8 * 1024 * 1024;
 
 bool holdsLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -97,6 +102,15 @@ void resetOnClose(QTcpSocket* socket) {
     ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &option, sizeof option);
 }
 
+void startWriteback(QSaveFile& file, qint64& handedToDisk) {
+    const qint64 written = file.pos();
+    if (written - handedToDisk < WritebackStretchBytes || !file.flush())
+        return;
+    // Only starts the writing; a failure here changes nothing, since the commit's own sync still decides.
+    ::sync_file_range(file.handle(), handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
+    handedToDisk = written;
+}
+
 } // namespace
 
 struct FtpClient::Operation {
@@ -117,6 +131,7 @@ struct FtpClient::Operation {
     bool allSent = false;
     bool lastSentWasCr = false;
     std::unique_ptr<QSaveFile> target;
+    qint64 targetHandedToDisk = 0;
     bool heldCr = false;
 
     bool preliminary = false;
@@ -892,8 +907,12 @@ bool FtpClient::writeDownloaded(const QByteArray& bytes) {
     Operation& op = *m_op;
     if (!op.target)
         return true;
-    if (op.wantedType != Ascii)
-        return op.target->write(bytes) == bytes.size();
+    if (op.wantedType != Ascii) {
+        if (op.target->write(bytes) != bytes.size())
+            return false;
+        startWriteback(*op.target, op.targetHandedToDisk);
+        return true;
+    }
     QByteArray local;
     local.reserve(bytes.size() + 1);
     for (const char c : bytes) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Regenerates the pictures of the splash, About and hidden windows and the start-up sound; commit the results.
+# Regenerates the pictures of the splash, About and hidden windows, the toolbar pictures and animation frames of the
+# site windows, and the start-up sound; commit the results.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build >/dev/null
-cmake --build build -j8 --target vorlick_draw_pictures
+cmake --build build -j6 --target vorlick_draw_pictures vorlick_draw_site_pictures
 build/resources/tools/vorlick_draw_pictures resources/windows
+build/resources/tools/vorlick_draw_site_pictures resources/beside/images
 /usr/bin/python3 resources/tools/make_vor_wav.py resources/beside/Vor.wav
