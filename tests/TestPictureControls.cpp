@@ -5,6 +5,7 @@
 #include "platform/gui/ImageList.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/Toolbar.h"
+#include "support/RaisedFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,9 +15,8 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
-
 using namespace vorlick;
+using vorlick::test::FailureOf;
 
 namespace {
 
@@ -64,16 +64,6 @@ QImage Swatch(QColor colour, int side = 16) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-// The failure number a call raises, 0 when it raises none.
-int FailureOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RoutineFailure& failure) {
-        return failure.number();
-    }
-    return 0;
 }
 
 QStringList KeysOf(const ListImageCollection& images) {

@@ -1,0 +1,142 @@
+#include "sites/core/ScheduleTimes.h"
+
+#include "app/core/LeadingNumber.h"
+#include "platform/core/RoutineFailure.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace vorlick {
+
+namespace {
+
+const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Two-digit years as the schedules were always read: the hundred years from 1930.
+int FullYear(int twoDigits) {
+    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
+}
+
+QDateTime WholeSeconds(const QDateTime& moment) {
+    return moment.addMSecs(-moment.time().msec());
+}
+
+[[noreturn]] void Unreadable(const QString& text) {
+    RaiseFailure(Failure::TypeMismatch, QStringLiteral("Type mismatch: not a date and time: %1").arg(text));
+}
+
+} // namespace
+
+std::optional<ScheduleUnit> UnitOfInterval(const QString& interval) {
+    const QString last = interval.right(4);
+    if (last == u"onds") {
+        return ScheduleUnit{8, 1, 0};
+    }
+    if (last == u"utes") {
+        return ScheduleUnit{8, 60, 0};
+    }
+    if (last == u"ours") {
+        return ScheduleUnit{6, 3600, 0};
+    }
+    if (last == u"days") {
+        return ScheduleUnit{5, 0, 1};
+    }
+    if (last == u"eeks") {
+        return ScheduleUnit{6, 0, 7};
+    }
+    return std::nullopt;
+}
+
+int IntervalCount(const QString& interval, const ScheduleUnit& unit) {
+    if (interval.size() < unit.cut) {
+        RaiseFailure(Failure::InvalidCall,
+                     QStringLiteral("Invalid procedure call: interval too short: %1").arg(interval));
+    }
+    const double count = RoundHalfEven(LeadingNumber(interval.left(interval.size() - unit.cut)));
+    if (!(count >= std::numeric_limits<qint16>::min() && count <= std::numeric_limits<qint16>::max())) {
+        RaiseFailure(Failure::Overflow, QStringLiteral("Overflow: interval count of %1").arg(interval));
+    }
+    return static_cast<int>(count);
+}
+
+QDateTime MovedOn(const QDateTime& from, int count, const ScheduleUnit& unit) {
+    if (unit.days != 0) {
+        return from.addDays(static_cast<qint64>(count) * unit.days);
+    }
+    return from.addSecs(static_cast<qint64>(count) * unit.seconds);
+}
+
+QString ScheduleTimeText(const QDateTime& moment) {
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(MonthNames[date.month() - 1]))
+        .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+QDateTime ReadScheduleTime(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(
+        R"(^\s*(\d{1,2})-([A-Za-z]{3})-(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?(?:\s*([AaPp][Mm]))?)?\s*$)"));
+    const QRegularExpressionMatch parts = form.match(text);
+    if (!parts.hasMatch()) {
+        Unreadable(text);
+    }
+    int month = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (parts.captured(2).compare(QLatin1String(MonthNames[i]), Qt::CaseInsensitive) == 0) {
+            month = i + 1;
+        }
+    }
+    const QString yearText = parts.captured(3);
+    const int year = yearText.size() == 2 ? FullYear(yearText.toInt()) : yearText.toInt();
+    const QDate date(year, month, parts.captured(1).toInt());
+
+    int hour = parts.captured(4).toInt();
+    const QString halfDay = parts.captured(7).toUpper();
+    if (!halfDay.isEmpty()) {
+        if (hour < 1 || hour > 12) {
+            Unreadable(text);
+        }
+        hour = hour % 12 + (halfDay == u"PM" ? 12 : 0);
+    }
+    const QTime time(hour, parts.captured(5).toInt(), parts.captured(6).toInt());
+    if (month == 0 || !date.isValid() || !time.isValid()) {
+        Unreadable(text);
+    }
+    QDateTime moment(date, time);
+    if (!moment.isValid()) {
+        // A time the clock skipped: counted on from the start of the day, it lands where the clock went on.
+        moment = QDateTime(date, QTime(0, 0)).addSecs(time.msecsSinceStartOfDay() / 1000);
+    }
+    if (!moment.isValid()) {
+        Unreadable(text);
+    }
+    return moment;
+}
+
+ScheduleStep StepSchedule(const QString& interval, const QString& nextRun, const QString& start, const QString& end,
+                          const QDateTime& now) {
+    const QDateTime next = ReadScheduleTime(nextRun);
+    const QDateTime from = ReadScheduleTime(start);
+    const QDateTime until = ReadScheduleTime(end);
+    const QDateTime moment = WholeSeconds(now);
+    const std::optional<ScheduleUnit> unit = UnitOfInterval(interval);
+    if (!unit) {
+        return {ScheduleStep::Kind::Untouched, QString()};
+    }
+    if (!(from <= next && until > next)) {
+        return {ScheduleStep::Kind::OutsidePeriod, QString()};
+    }
+    if (next > moment) {
+        return {ScheduleStep::Kind::Waiting, QString()};
+    }
+    // However late the call, the next run counts from this moment, not from the missed one.
+    return {ScheduleStep::Kind::Due, ScheduleTimeText(MovedOn(moment, IntervalCount(interval, *unit), *unit))};
+}
+
+} // namespace vorlick

@@ -1,0 +1,261 @@
+// The dates, units and next runs of the schedules, without a window. The whole test runs in Berlin time, so that
+// the changes of daylight saving time fall where the rows expect them.
+#include "platform/core/RoutineFailure.h"
+#include "sites/core/ScheduleTimes.h"
+#include "support/RaisedFailure.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QtTest>
+
+#include <ctime>
+
+using namespace vorlick;
+using vorlick::test::FailureOf;
+
+Q_DECLARE_METATYPE(ScheduleStep::Kind)
+
+namespace {
+
+QDateTime At(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
+}
+
+} // namespace
+
+class TestScheduleTimes : public QObject {
+    Q_OBJECT
+private slots:
+    void units_data();
+    void units();
+    void counts_data();
+    void counts();
+    void readTimes_data();
+    void readTimes();
+    void writtenTimesReadBack_data();
+    void writtenTimesReadBack();
+    void steps_data();
+    void steps();
+};
+
+void TestScheduleTimes::units_data() {
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<int>("days");
+    QTest::newRow("seconds") << "5 seconds" << true << 8 << qint64(1) << 0;
+    QTest::newRow("minutes") << "10 minutes" << true << 8 << qint64(60) << 0;
+    QTest::newRow("hours") << "3 hours" << true << 6 << qint64(3600) << 0;
+    QTest::newRow("days") << "1 days" << true << 5 << qint64(0) << 1;
+    QTest::newRow("weeks") << "2 weeks" << true << 6 << qint64(0) << 7;
+    QTest::newRow("the end alone counts") << "xonds" << true << 8 << qint64(1) << 0;
+    QTest::newRow("capital D") << "1 Days" << false << 0 << qint64(0) << 0;
+    QTest::newRow("capitals") << "5 SECONDS" << false << 0 << qint64(0) << 0;
+    QTest::newRow("months") << "2 months" << false << 0 << qint64(0) << 0;
+    QTest::newRow("one day") << "1 day" << false << 0 << qint64(0) << 0;
+    QTest::newRow("empty") << "" << false << 0 << qint64(0) << 0;
+}
+
+void TestScheduleTimes::units() {
+    QFETCH(QString, interval);
+    QFETCH(bool, known);
+    QFETCH(int, cut);
+    QFETCH(qint64, seconds);
+    QFETCH(int, days);
+    const std::optional<ScheduleUnit> unit = UnitOfInterval(interval);
+    QCOMPARE(unit.has_value(), known);
+    if (known) {
+        QCOMPARE(*unit, (ScheduleUnit{cut, seconds, days}));
+    }
+}
+
+void TestScheduleTimes::counts_data() {
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("plain") << "5 seconds" << 5 << 0;
+    QTest::newRow("leading blanks") << "   12 minutes" << 12 << 0;
+    QTest::newRow("half to even, down") << "2.5 hours" << 2 << 0;
+    QTest::newRow("half to even, up") << "3.5 hours" << 4 << 0;
+    QTest::newRow("a half day is none") << "0.5 days" << 0 << 0;
+    QTest::newRow("no number") << "some weeks" << 0 << 0;
+    QTest::newRow("nothing before the unit") << "1days" << 0 << 0;
+    QTest::newRow("negative") << "-3 days" << -3 << 0;
+    QTest::newRow("largest") << "32767 seconds" << 32767 << 0;
+    QTest::newRow("smallest") << "-32768 seconds" << -32768 << 0;
+    QTest::newRow("too large") << "32768 seconds" << 0 << Failure::Overflow;
+    QTest::newRow("rounded too large") << "32767.5 seconds" << 0 << Failure::Overflow;
+    QTest::newRow("too small") << "-32769 minutes" << 0 << Failure::Overflow;
+    QTest::newRow("shorter than the cut") << "onds" << 0 << Failure::InvalidCall;
+}
+
+void TestScheduleTimes::counts() {
+    QFETCH(QString, interval);
+    QFETCH(int, count);
+    QFETCH(int, failure);
+    int read = 0;
+    QCOMPARE(FailureOf([&] { read = IntervalCount(interval, *UnitOfInterval(interval)); }), failure);
+    QCOMPARE(read, count);
+}
+
+void TestScheduleTimes::readTimes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("moment"); // invalid: the text fails with a type mismatch
+    const QDateTime fails;
+    QTest::newRow("as written") << "15-Jan-97 09:00:07" << At(1997, 1, 15, 9, 0, 7);
+    QTest::newRow("short forms") << "5-jan-1997 9:00" << At(1997, 1, 5, 9, 0);
+    QTest::newRow("date alone") << "15-JAN-97" << At(1997, 1, 15, 0, 0);
+    QTest::newRow("last year of the window") << "31-Dec-29 23:59:59" << At(2029, 12, 31, 23, 59, 59);
+    QTest::newRow("first year of the window") << "01-Jan-30 00:00:00" << At(1930, 1, 1, 0, 0);
+    QTest::newRow("year 00") << "29-Feb-00 12:00:00" << At(2000, 2, 29, 12, 0);
+    QTest::newRow("four-digit year") << "01-Jan-2031 08:00:00" << At(2031, 1, 1, 8, 0);
+    QTest::newRow("afternoon") << "15-Jan-97 9:00:07 PM" << At(1997, 1, 15, 21, 0, 7);
+    QTest::newRow("midnight on the 12-hour clock") << "15-Jan-97 12:00:00 AM" << At(1997, 1, 15, 0, 0);
+    QTest::newRow("noon on the 12-hour clock") << "15-Jan-97 12:30:00 pm" << At(1997, 1, 15, 12, 30);
+    QTest::newRow("skipped by summer time") << "31-Mar-24 02:30:00" << At(2024, 3, 31, 3, 30);
+    QTest::newRow("empty") << "" << fails;
+    QTest::newRow("words") << "tomorrow morning" << fails;
+    QTest::newRow("no such day") << "31-Feb-97 10:00:00" << fails;
+    QTest::newRow("no such month") << "15-Jnu-97 10:00:00" << fails;
+    QTest::newRow("hour 24") << "15-Jan-97 24:00:00" << fails;
+    QTest::newRow("13 PM") << "15-Jan-97 13:00:00 PM" << fails;
+    QTest::newRow("month in the locale's language") << "15-Mär-97 10:00:00" << fails;
+    QTest::newRow("another order") << "1997-01-15 09:00:07" << fails;
+    QTest::newRow("trailing words") << "15-Jan-97 09:00:07 soon" << fails;
+}
+
+void TestScheduleTimes::readTimes() {
+    QFETCH(QString, text);
+    QFETCH(QDateTime, moment);
+    QDateTime read;
+    QCOMPARE(FailureOf([&] { read = ReadScheduleTime(text); }), moment.isValid() ? 0 : Failure::TypeMismatch);
+    QCOMPARE(read, moment);
+}
+
+void TestScheduleTimes::writtenTimesReadBack_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("morning") << At(1997, 1, 15, 9, 0, 7) << "15-Jan-97 09:00:07";
+    QTest::newRow("evening in May") << At(2026, 5, 3, 21, 5, 59) << "03-May-26 21:05:59";
+    QTest::newRow("last year of the window") << At(2029, 12, 31, 23, 59, 59) << "31-Dec-29 23:59:59";
+    QTest::newRow("first year of the window") << At(1930, 1, 1, 0, 0) << "01-Jan-30 00:00:00";
+    QTest::newRow("part seconds dropped") << At(2026, 12, 1, 8, 0, 0, 999) << "01-Dec-26 08:00:00";
+}
+
+void TestScheduleTimes::writtenTimesReadBack() {
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, text);
+    // What one locale writes another reads: neither the month names nor the clock follow the locale.
+    for (const QLocale& locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        QCOMPARE(ScheduleTimeText(moment), text);
+        QCOMPARE(ReadScheduleTime(text), moment.addMSecs(-moment.time().msec()));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestScheduleTimes::steps_data() {
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<ScheduleStep::Kind>("kind");
+    QTest::addColumn<QString>("newNext");
+    QTest::addColumn<int>("failure");
+    using Kind = ScheduleStep::Kind;
+    const QString nine = "15-Jan-97 09:00:00";
+    const QString ten = "15-Jan-97 10:00:00";
+    const QString year = "01-Jan-97 00:00:00";
+    const QString later = "01-Jan-99 00:00:00";
+    QTest::newRow("5 seconds, due") << "5 seconds" << nine << nine << ten << At(1997, 1, 15, 9, 0, 2) << Kind::Due
+                                    << "15-Jan-97 09:00:07" << 0;
+    QTest::newRow("5 seconds, not yet") << "5 seconds"
+                                        << "15-Jan-97 09:00:07" << nine << ten << At(1997, 1, 15, 9, 0, 5)
+                                        << Kind::Waiting << "" << 0;
+    QTest::newRow("due in the same second") << "5 seconds"
+                                            << "15-Jan-97 09:00:07" << nine << ten << At(1997, 1, 15, 9, 0, 7, 900)
+                                            << Kind::Due << "15-Jan-97 09:00:12" << 0;
+    QTest::newRow("a part second early") << "5 seconds"
+                                         << "15-Jan-97 09:00:07" << nine << ten << At(1997, 1, 15, 9, 0, 6, 999)
+                                         << Kind::Waiting << "" << 0;
+    QTest::newRow("10 minutes") << "10 minutes" << nine << nine << ten << At(1997, 1, 15, 9, 0) << Kind::Due
+                                << "15-Jan-97 09:10:00" << 0;
+    QTest::newRow("daily, from the call")
+        << "1 days"
+        << "15-Jan-97 23:30:00" << year << later << At(1997, 1, 15, 23, 40) << Kind::Due << "16-Jan-97 23:40:00" << 0;
+    QTest::newRow("2 weeks") << "2 weeks" << nine << year << later << At(1997, 1, 15, 9, 0) << Kind::Due
+                             << "29-Jan-97 09:00:00" << 0;
+    QTest::newRow("3 hours across midnight")
+        << "3 hours"
+        << "15-Jan-97 22:00:00" << year << later << At(1997, 1, 15, 22, 0) << Kind::Due << "16-Jan-97 01:00:00" << 0;
+    QTest::newRow("days late, once") << "5 seconds" << nine << year << later << At(1997, 3, 2, 8, 0) << Kind::Due
+                                     << "02-Mar-97 08:00:05" << 0;
+    QTest::newRow("next run at the start")
+        << "5 seconds" << nine << nine << ten << At(1997, 1, 15, 9, 30) << Kind::Due << "15-Jan-97 09:30:05" << 0;
+    QTest::newRow("next run at the end") << "5 seconds" << ten << nine << ten << At(1997, 1, 15, 11, 0)
+                                         << Kind::OutsidePeriod << "" << 0;
+    QTest::newRow("next run before the start")
+        << "5 seconds"
+        << "15-Jan-97 08:00:00" << nine << ten << At(1997, 1, 15, 9, 30) << Kind::OutsidePeriod << "" << 0;
+    QTest::newRow("capital D") << "1 Days" << nine << year << later << At(1997, 1, 15, 9, 0) << Kind::Untouched << ""
+                               << 0;
+    QTest::newRow("months") << "2 months" << nine << year << later << At(1997, 1, 15, 9, 0) << Kind::Untouched << ""
+                            << 0;
+    QTest::newRow("dates are read first")
+        << "2 months"
+        << "soon" << year << later << At(1997, 1, 15, 9, 0) << Kind::Untouched << "" << Failure::TypeMismatch;
+    QTest::newRow("an unreadable end") << "5 seconds" << nine << nine << "never" << At(1997, 1, 15, 9, 0)
+                                       << Kind::Untouched << "" << Failure::TypeMismatch;
+    QTest::newRow("count too large when due") << "40000 seconds" << nine << nine << ten << At(1997, 1, 15, 9, 0)
+                                              << Kind::Untouched << "" << Failure::Overflow;
+    QTest::newRow("count not read while waiting")
+        << "40000 seconds" << nine << nine << ten << At(1997, 1, 15, 8, 0) << Kind::Waiting << "" << 0;
+    // Summer time begins on 31 March 2024 at 2:00 and ends on 27 October 2024 at 3:00.
+    const QString from2024 = "01-Jan-24 00:00:00";
+    const QString until2025 = "01-Jan-25 00:00:00";
+    QTest::newRow("daily keeps its hour in spring") << "1 days"
+                                                    << "30-Mar-24 12:00:00" << from2024 << until2025
+                                                    << At(2024, 3, 30, 12, 0) << Kind::Due << "31-Mar-24 12:00:00" << 0;
+    QTest::newRow("hours count the skipped hour") << "3 hours"
+                                                  << "31-Mar-24 00:30:00" << from2024 << until2025
+                                                  << At(2024, 3, 31, 0, 30) << Kind::Due << "31-Mar-24 04:30:00" << 0;
+    QTest::newRow("hours count the repeated hour") << "3 hours"
+                                                   << "27-Oct-24 01:30:00" << from2024 << until2025
+                                                   << At(2024, 10, 27, 1, 30) << Kind::Due << "27-Oct-24 03:30:00" << 0;
+    QTest::newRow("weekly keeps its hour in autumn")
+        << "1 weeks"
+        << "26-Oct-24 09:00:00" << from2024 << until2025 << At(2024, 10, 26, 9, 0) << Kind::Due << "02-Nov-24 09:00:00"
+        << 0;
+    QTest::newRow("daily into the skipped hour") << "1 days"
+                                                 << "30-Mar-24 02:30:00" << from2024 << until2025
+                                                 << At(2024, 3, 30, 2, 30) << Kind::Due << "31-Mar-24 03:30:00" << 0;
+}
+
+void TestScheduleTimes::steps() {
+    QFETCH(QString, interval);
+    QFETCH(QString, next);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QDateTime, now);
+    QFETCH(ScheduleStep::Kind, kind);
+    QFETCH(QString, newNext);
+    QFETCH(int, failure);
+    ScheduleStep step{ScheduleStep::Kind::Untouched, QString()};
+    QCOMPARE(FailureOf([&] { step = StepSchedule(interval, next, start, end, now); }), failure);
+    QCOMPARE(step.kind, kind);
+    QCOMPARE(step.nextRun, newNext);
+}
+
+int main(int argc, char* argv[]) {
+    // Before anything reads the local time.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QCoreApplication app(argc, argv);
+    TestScheduleTimes test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestScheduleTimes.moc"
