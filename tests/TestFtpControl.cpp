@@ -5,6 +5,7 @@
 #include "platform/ftp/FtpControl.h"
 #include "platform/ftp/FtpNames.h"
 #include "support/CurrentFolder.h"
+#include "support/RaisedFailure.h"
 #include "support/RealFtpServers.h"
 #include "support/ScriptedFtpServer.h"
 
@@ -17,23 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <functional>
-#include <optional>
-
 using namespace vorlick;
 using namespace vorlick::test;
 
 namespace {
-
-// The number of the failure a call raised, none when it returned.
-std::optional<int> raisedBy(const std::function<void()>& call) {
-    try {
-        call();
-        return std::nullopt;
-    } catch (const RoutineFailure& failure) {
-        return failure.number();
-    }
-}
 
 struct Control {
     FtpControl ftp;
@@ -147,7 +135,7 @@ void TestFtpControl::refusalsReturnWithTheirErrorEvent() {
     const QString upload = s.dir.filePath(QStringLiteral("up.txt"));
     QFile(upload).open(QIODevice::WriteOnly);
     CurrentFolder inDir(s.dir.path());
-    const std::optional<int> raised = raisedBy([&] {
+    const int raised = FailureOf([&] {
         if (verb == "CWD")
             s.ftp.ChangeDirectory(QStringLiteral("sub"));
         else if (verb == "MKD")
@@ -165,7 +153,7 @@ void TestFtpControl::refusalsReturnWithTheirErrorEvent() {
         else if (verb == "PWD")
             QCOMPARE(s.ftp.RemoteDir(), QString());
     });
-    QCOMPARE(raised, std::nullopt);
+    QCOMPARE(raised, 0);
     QCOMPARE(s.errors, QList<int>{error});
     QVERIFY(s.ftp.Connected());
 }
@@ -200,7 +188,7 @@ void TestFtpControl::otherFailuresRaise() {
         s.server.setSilent("DELE");
     CurrentFolder inDir(s.dir.path());
     const qsizetype commandsBefore = s.server.transcript().size();
-    const std::optional<int> raised = raisedBy([&] {
+    const int raised = FailureOf([&] {
         if (situation == QLatin1String("line break"))
             s.ftp.DeleteFile(QStringLiteral("a\r\nDELE b"));
         else if (situation == QLatin1String("missing local file"))
@@ -212,7 +200,7 @@ void TestFtpControl::otherFailuresRaise() {
         else
             s.ftp.DeleteFile(QStringLiteral("f.txt"));
     });
-    QCOMPARE(raised, std::optional<int>(error));
+    QCOMPARE(raised, error);
     QCOMPARE(s.errors.value(0), error);
     if (situation == QLatin1String("line break") || situation == QLatin1String("missing local file") ||
         situation == QLatin1String("dot dot"))
@@ -225,7 +213,7 @@ void TestFtpControl::loginOutcomes() {
         ScriptedSession s;
         s.server.setPassword(QStringLiteral("right"));
         s.ftp.setPassword(QStringLiteral("wrong"));
-        QCOMPARE(raisedBy([&] { s.ftp.Connect(); }), std::nullopt);
+        QCOMPARE(FailureOf([&] { s.ftp.Connect(); }), 0);
         QCOMPARE(s.beforeConnect, 1);
         QCOMPARE(s.errors, QList<int>{int(FtpError::PasswordRefused)});
         QVERIFY(!s.ftp.Connected());
@@ -234,13 +222,13 @@ void TestFtpControl::loginOutcomes() {
         // 332: the server takes the user but wants an account, which the control does not send.
         ScriptedSession s;
         s.server.setReply("PASS", 332, QStringLiteral("Need account"));
-        QCOMPARE(raisedBy([&] { s.ftp.Connect(); }), std::nullopt);
+        QCOMPARE(FailureOf([&] { s.ftp.Connect(); }), 0);
         QCOMPARE(s.errors, QList<int>{int(FtpError::AccountRequired)});
     }
     {
         Control c;
         c.setServer(QStringLiteral("no-such-host.invalid"), 21, QStringLiteral("u"), QStringLiteral("p"));
-        QCOMPARE(raisedBy([&] { c.ftp.Connect(); }), std::optional<int>(int(FtpError::HostNotFound)));
+        QCOMPARE(FailureOf([&] { c.ftp.Connect(); }), int(FtpError::HostNotFound));
         QCOMPARE(c.errors, QList<int>{int(FtpError::HostNotFound)});
         QCOMPARE(c.beforeConnect, 1);
     }
@@ -253,7 +241,7 @@ void TestFtpControl::listingBrokenOffRaisesAtTheRead() {
     s.server.setFinalReply("LIST", 421, QStringLiteral("Going away"));
     s.ftp.FileList(QString(), true);
     QStringList pieces;
-    const std::optional<int> raised = raisedBy([&] {
+    const int raised = FailureOf([&] {
         for (;;) {
             s.ftp.setRecvLen(512);
             const QString piece = s.ftp.RecvData();
@@ -262,7 +250,7 @@ void TestFtpControl::listingBrokenOffRaisesAtTheRead() {
             pieces << piece;
         }
     });
-    QCOMPARE(raised, std::optional<int>(int(FtpError::ConnectionLost)));
+    QCOMPARE(raised, int(FtpError::ConnectionLost));
     // What had come before the break is still handed out.
     QCOMPARE(pieces.size(), 2);
 }
@@ -271,7 +259,7 @@ void TestFtpControl::listingRefusedEndsWithoutFailure() {
     ScriptedSession s;
     s.ftp.Connect();
     s.server.setReply("LIST", 550, QStringLiteral("No such folder"));
-    QCOMPARE(raisedBy([&] { QCOMPARE(s.pieces(512), QStringList()); }), std::nullopt);
+    QCOMPARE(FailureOf([&] { QCOMPARE(s.pieces(512), QStringList()); }), 0);
     QCOMPARE(s.errors, QList<int>{int(FtpError::CommandRefused)});
 }
 
@@ -302,11 +290,11 @@ void TestFtpControl::propertiesRefuseWhatTheyCannotTake() {
     QCOMPARE(c.ftp.RemotePort(), 2121);
     for (const QString& port :
          {QStringLiteral("abc"), QStringLiteral("70000"), QStringLiteral("0"), QString(), QStringLiteral("21x")}) {
-        QCOMPARE(raisedBy([&] { c.ftp.setRemotePort(port); }), std::optional<int>(Failure::InvalidCall));
+        QCOMPARE(FailureOf([&] { c.ftp.setRemotePort(port); }), Failure::InvalidCall);
         QCOMPARE(c.ftp.RemotePort(), 2121);
     }
     c.ftp.setFileType(0);
-    QCOMPARE(raisedBy([&] { c.ftp.setFileType(3); }), std::optional<int>(Failure::InvalidCall));
+    QCOMPARE(FailureOf([&] { c.ftp.setFileType(3); }), Failure::InvalidCall);
     QCOMPARE(c.ftp.FileType(), 0);
 }
 
