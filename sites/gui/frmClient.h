@@ -5,12 +5,15 @@
 
 namespace vorlick {
 
+class AnimationControl;
 class ComboBox;
+class ImageList;
 class Label;
 class ListBox;
 class ListView;
 class MenuItem;
 class TextBox;
+class Toolbar;
 class TreeView;
 
 // The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
@@ -41,6 +44,10 @@ public:
     MenuItem* mnuSchedule = nullptr;
     MenuItem* mnuRemove = nullptr;
     MenuItem* mnuTimer = nullptr;
+    ImageList* imlToolbar = nullptr;
+    Toolbar* Toolbar1 = nullptr;
+    // The seven frames of its animation, from 0.
+    AnimationControl* MhAnimate1 = nullptr;
 };
 
 } // namespace vorlick
