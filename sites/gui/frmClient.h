@@ -7,6 +7,9 @@ namespace vorlick {
 
 class AnimationControl;
 class ComboBox;
+class DirListBox;
+class FileListBox;
+class FtpControl;
 class ImageList;
 class Label;
 class ListBox;
@@ -44,6 +47,11 @@ public:
     MenuItem* mnuSchedule = nullptr;
     MenuItem* mnuRemove = nullptr;
     MenuItem* mnuTimer = nullptr;
+    // The FTP control, whose Error events are recorded in SiteFtpError (cleared before each connect attempt); the
+    // folder list, whose Path is the process's current folder, and the file list, which follows it.
+    FtpControl* FtpClient1 = nullptr;
+    DirListBox* Dir1 = nullptr;
+    FileListBox* file1 = nullptr;
     ImageList* imlToolbar = nullptr;
     Toolbar* Toolbar1 = nullptr;
     // The seven frames of its animation, from 0.
