@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -151,12 +152,10 @@ public:
     FtpClient* FtpClient1 = nullptr;
     qint16 TransferState = 0;
     bool Recovering = false;
-    // Set while the delete and rename in states 4 and 5 finish the first upload after a connect rather than a
-    // later one: the rename's success then ends the first upload.
-    bool FirstUploadRenaming = false;
     qint16 LastFtpError = 0;
     qint16 LastRunError = 0;
     bool BaselineTaken = false;
+    // The file's time at the last upload whose replace the server confirmed (or the first check's baseline).
     QDateTime LastSentFileTime;
     qint32 IntervalMs = 0;
     bool LongIntervalMode = false;
@@ -183,6 +182,10 @@ private:
     void setCountColor(quint32 color);
     QString finalRemoteName() const;
 
+    // The file's time as the check that started the running upload read it. It becomes LastSentFileTime only when
+    // the rename is confirmed: an upload that fails or is aborted leaves the server's old copy, so it must not
+    // count as sent.
+    std::optional<QDateTime> sendingFileTime_;
     // Counted so that a wait can tell that a Stop (or the closing) ran inside it.
     quint64 stopCount_ = 0;
     // Counted at every command the cycle sends: an event that waited in a pump while a newer command went out is

@@ -5,12 +5,18 @@
 
 namespace vorlick {
 
+class AnimationControl;
 class ComboBox;
+class DirListBox;
+class FileListBox;
+class FtpControl;
+class ImageList;
 class Label;
 class ListBox;
 class ListView;
 class MenuItem;
 class TextBox;
+class Toolbar;
 class TreeView;
 
 // The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
@@ -41,6 +47,15 @@ public:
     MenuItem* mnuSchedule = nullptr;
     MenuItem* mnuRemove = nullptr;
     MenuItem* mnuTimer = nullptr;
+    // The FTP control, whose Error events are recorded in SiteFtpError (cleared before each connect attempt); the
+    // folder list, whose Path is the process's current folder, and the file list, which follows it.
+    FtpControl* FtpClient1 = nullptr;
+    DirListBox* Dir1 = nullptr;
+    FileListBox* file1 = nullptr;
+    ImageList* imlToolbar = nullptr;
+    Toolbar* Toolbar1 = nullptr;
+    // The seven frames of its animation, from 0.
+    AnimationControl* MhAnimate1 = nullptr;
 };
 
 } // namespace vorlick
