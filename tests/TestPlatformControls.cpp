@@ -1,5 +1,5 @@
-// The layers the windows are built on: the three-dimensional button, the window timer, the progress bar, the file dialog
-// and the message box.
+// The layers the windows are built on: the three-dimensional button, the window timer, the progress bar, the file
+// dialog and the message box.
 #include "platform/core/RoutineFailure.h"
 #include "platform/gui/CommonDialog.h"
 #include "platform/gui/MessageBox.h"
