@@ -82,7 +82,6 @@ void frmVorlick::startCycle() {
 
 void frmVorlick::stopCycle() {
     ++stopCount_;
-    FirstUploadRenaming = false;
     tmrShortIntervals->setEnabled(false);
     tmrCount->setEnabled(false);
     stopSendAnimation();

@@ -14,7 +14,7 @@ enum TransferStateValue : qint16 {
     StateRenaming = 5,    // the temporary file is being renamed to the final name
     StateChangingDir = 6, // changing to the remote directory after the login
     StateClosing = 7,     // Stop or closing quits the connection
-    StateFirstUpload = 8, // the first upload after a connect, to the temporary name
+    StateFirstUpload = 8, // the first upload after a connect, straight to the final name
 };
 
 } // namespace vorlick

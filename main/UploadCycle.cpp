@@ -1,6 +1,7 @@
-// The upload cycle: connect and log in, then the first upload and once per interval a later one. Every upload goes
-// to the temporary name and replaces the final name only once the server has confirmed all of it, so that an
-// upload cut short leaves the last good copy where it was.
+// The upload cycle: connect and log in, the first upload straight to the final name, and then once per interval
+// an upload to the temporary name that replaces the final name only once the server has confirmed all of it.
+// The first upload after a connect takes the direct road so that a folder that takes uploads but refuses deletes
+// and renames (a drop box) still gets the file under its own name.
 #include "app/core/Clock.h"
 #include "app/core/Paths.h"
 #include "main/Interval.h"
@@ -122,7 +123,6 @@ void frmVorlick::reportFailedCall(int result) {
 }
 
 void frmVorlick::ConnectToServer() {
-    FirstUploadRenaming = false;
     LastFtpError = 0;
     FtpClient1->setHostName(txtHostName->text());
     FtpClient1->setUserName(txtUser->text());
@@ -154,7 +154,7 @@ void frmVorlick::FtpClient1_Connected() {
     } else {
         TransferState = StateFirstUpload;
         ++commandSerial_;
-        reportFailedCall(FtpClient1->PutFile(txtFileName->text(), RemoteTempName));
+        reportFailedCall(FtpClient1->PutFile(txtFileName->text(), finalRemoteName()));
         setCountColor(CountGreen);
         lblCounter->setText(QStringLiteral("Getting ready to send"));
     }
@@ -188,7 +188,7 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
             if (FtpClient1->IsConnected()) {
                 TransferState = StateFirstUpload;
                 ++commandSerial_;
-                FtpClient1->PutFile(txtFileName->text(), RemoteTempName);
+                FtpClient1->PutFile(txtFileName->text(), finalRemoteName());
             } else {
                 TransferState = StateConnecting;
                 ConnectToServer();
@@ -202,12 +202,9 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
         break;
     case StateFirstUpload:
         if (code == 226) {
-            // All of it is on the server under the temporary name: it replaces the final name by the same delete
-            // and rename as a later upload, and only the rename's success counts as the first upload done.
-            FirstUploadRenaming = true;
-            TransferState = StateDeleting;
-            ++commandSerial_;
-            FtpClient1->DeleteFile(finalRemoteName());
+            lblStatus->setCaption(QStringLiteral("Successful first upload"));
+            stopSendAnimation();
+            TransferState = StateWaiting;
         }
         break;
     case StateSending:
@@ -236,12 +233,7 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
         }
         break;
     case StateRenaming:
-        if (code == 250 && FirstUploadRenaming) {
-            FirstUploadRenaming = false;
-            lblStatus->setCaption(QStringLiteral("Successful first upload"));
-            stopSendAnimation();
-            TransferState = StateWaiting;
-        } else if (code == 250) {
+        if (code == 250) {
             TransferState = StateWaiting;
             setCountColor(CountGreen);
             lblCounter->setText(QStringLiteral("Waiting till next send"));
@@ -340,8 +332,6 @@ void frmVorlick::CheckAndSend() {
                 return;
             }
             TransferState = StateSending;
-            // A first upload that failed in its delete or rename left the flag behind; this send is a later one.
-            FirstUploadRenaming = false;
             setCountColor(CountTeal);
             lblCounter->setText(QStringLiteral("Sending Now"));
             tmrShortIntervals->setEnabled(false);

@@ -151,9 +151,6 @@ public:
     FtpClient* FtpClient1 = nullptr;
     qint16 TransferState = 0;
     bool Recovering = false;
-    // Set while the delete and rename in states 4 and 5 finish the first upload after a connect rather than a
-    // later one: the rename's success then ends the first upload.
-    bool FirstUploadRenaming = false;
     qint16 LastFtpError = 0;
     qint16 LastRunError = 0;
     bool BaselineTaken = false;

@@ -216,8 +216,7 @@ void TestFtpErrorRoads::refusedUploads() {
     QTest::qWait(800);
     QCOMPARE(driver_->messages, QStringList{message});
     QVERIFY(driver_->isIdle());
-    // Only a first upload that went through renamed anything.
-    QCOMPARE(int(server_->commands().count(QStringLiteral("RNFR Vorlick.tmp"))), laterUpload ? 1 : 0);
+    QVERIFY(!server_->commands().contains(QStringLiteral("RNFR Vorlick.tmp")));
     if (laterUpload) {
         QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), QByteArray(20000, 'r'));
     }

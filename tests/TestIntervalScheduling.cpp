@@ -277,8 +277,7 @@ void TestIntervalScheduling::longIntervalChecksOnlyWhenDue() {
     frmVorlick* window = cycle.window;
     driver.pressStart();
     QVERIFY(WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
-    // The first upload went through the temporary name as well; the checks' uploads come after it.
-    const auto checks = [&] { return int(server.transcript().count(QStringLiteral("STOR Vorlick.tmp"))) - 1; };
+    const auto checks = [&] { return int(server.transcript().count(QStringLiteral("STOR Vorlick.tmp"))); };
 
     // Two days ahead, and the clock stands still: the day-or-more form.
     QVERIFY(WaitFor([&] { return window->lblCount->text() == QLatin1String(" 48: 0: 0"); }));
@@ -290,7 +289,7 @@ void TestIntervalScheduling::longIntervalChecksOnlyWhenDue() {
     QCOMPARE(checks(), 0);
 
     clock.advanceSeconds(1);
-    QVERIFY(WaitFor([&] { return server.transcript().count(QStringLiteral("RNTO report.txt")) == 2; }));
+    QVERIFY(WaitFor([&] { return server.transcript().contains(QStringLiteral("RNTO report.txt")); }));
     QCOMPARE(checks(), 1);
     // The check set the next one two days ahead (plus the slack, which rounds away here).
     QCOMPARE(NowWholeSeconds().secsTo(window->NextSendTime), qint64(2 * 86400));

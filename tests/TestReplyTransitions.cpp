@@ -23,9 +23,7 @@ void TestReplyTransitions::reply_data() {
     QTest::addColumn<bool>("recovering");
     QTest::addColumn<QString>("status"); // the status line afterwards; "before" is the text it had
     QTest::addColumn<int>("stateAfter");
-    QTest::addColumn<bool>("firstUpload");      // the delete and rename finish the first upload
-    QTest::addColumn<bool>("firstUploadAfter"); // and still do afterwards
-    QTest::addColumn<QString>("caption");       // the caption line afterwards; "before" is the text it had
+    QTest::addColumn<QString>("caption"); // the caption line afterwards; "before" is the text it had
 
     const QString uploadFailed = QStringLiteral("Error during upload.Will try again next interval");
     const QString deleteFailed =
@@ -33,45 +31,31 @@ void TestReplyTransitions::reply_data() {
     const QString renameFailed = QStringLiteral(
         "Error during delete and rename process. Will try again next interval. Check your access privileges.");
     // Without a connection the reset's abort leaves the state where it was.
-    QTest::newRow("3 refused upload") << 3 << 451 << false << uploadFailed << 3 << false << false << "before";
-    QTest::newRow("3 refused upload, 599") << 3 << 599 << false << uploadFailed << 3 << false << false << "before";
-    QTest::newRow("3 refused upload, recovering") << 3 << 451 << true << "before" << 3 << false << false << "before";
-    QTest::newRow("3 data connection opening") << 3 << 150 << false << "before" << 3 << false << false << "before";
-    QTest::newRow("3 type accepted") << 3 << 200 << false << "before" << 3 << false << false << "before";
-    QTest::newRow("3 below the failures") << 3 << 399 << false << "before" << 3 << false << false << "before";
-    QTest::newRow("3 above the failures") << 3 << 600 << false << "before" << 3 << false << false << "before";
-    QTest::newRow("3 upload done") << 3 << 226 << false << "Deleting old server file" << 4 << false << false
-                                   << "before";
-    QTest::newRow("4 deleted") << 4 << 250 << false << "before" << 5 << false << false << "before";
-    QTest::newRow("4 nothing to delete") << 4 << 550 << false << "before" << 5 << false << false << "before";
-    QTest::newRow("4 delete refused") << 4 << 450 << false << deleteFailed << 4 << false << false << "before";
-    QTest::newRow("4 delete refused, recovering") << 4 << 553 << true << "before" << 4 << false << false << "before";
-    QTest::newRow("5 renamed, no connection")
-        << 5 << 250 << false << "Not connected" << 2 << false << false << "Waiting till next send";
-    QTest::newRow("5 rename refused") << 5 << 553 << false << renameFailed << 5 << false << false << "before";
-    QTest::newRow("5 rename refused, recovering") << 5 << 450 << true << "before" << 5 << false << false << "before";
-    QTest::newRow("5 rename from accepted") << 5 << 350 << false << "before" << 5 << false << false << "before";
-    // The first upload lands under the temporary name and goes on through the delete and rename of the final name;
-    // only the rename's success ends it, leaving the caption line as the first upload set it.
-    QTest::newRow("8 first upload on the server") << 8 << 226 << false << "before" << 4 << false << true << "before";
-    QTest::newRow("4 first upload, deleted") << 4 << 250 << false << "before" << 5 << true << true << "before";
-    QTest::newRow("4 first upload, nothing to delete")
-        << 4 << 550 << false << "before" << 5 << true << true << "before";
-    QTest::newRow("4 first upload, delete refused")
-        << 4 << 450 << false << deleteFailed << 4 << true << true << "before";
-    QTest::newRow("5 first upload renamed")
-        << 5 << 250 << false << "Successful first upload" << 2 << true << false << "before";
-    QTest::newRow("5 first upload, rename refused")
-        << 5 << 553 << false << renameFailed << 5 << true << true << "before";
-    QTest::newRow("5 first upload, rename from accepted")
-        << 5 << 350 << false << "before" << 5 << true << true << "before";
-    QTest::newRow("8 refused") << 8 << 550 << false << "before" << 8 << false << false << "before";
-    QTest::newRow("1 logged in") << 1 << 230 << false << "Logged in" << 1 << false << false << "before";
-    QTest::newRow("1 other positive reply") << 1 << 220 << false << "before" << 1 << false << false << "before";
+    QTest::newRow("3 refused upload") << 3 << 451 << false << uploadFailed << 3 << "before";
+    QTest::newRow("3 refused upload, 599") << 3 << 599 << false << uploadFailed << 3 << "before";
+    QTest::newRow("3 refused upload, recovering") << 3 << 451 << true << "before" << 3 << "before";
+    QTest::newRow("3 data connection opening") << 3 << 150 << false << "before" << 3 << "before";
+    QTest::newRow("3 type accepted") << 3 << 200 << false << "before" << 3 << "before";
+    QTest::newRow("3 below the failures") << 3 << 399 << false << "before" << 3 << "before";
+    QTest::newRow("3 above the failures") << 3 << 600 << false << "before" << 3 << "before";
+    QTest::newRow("3 upload done") << 3 << 226 << false << "Deleting old server file" << 4 << "before";
+    QTest::newRow("4 deleted") << 4 << 250 << false << "before" << 5 << "before";
+    QTest::newRow("4 nothing to delete") << 4 << 550 << false << "before" << 5 << "before";
+    QTest::newRow("4 delete refused") << 4 << 450 << false << deleteFailed << 4 << "before";
+    QTest::newRow("4 delete refused, recovering") << 4 << 553 << true << "before" << 4 << "before";
+    QTest::newRow("5 renamed, no connection") << 5 << 250 << false << "Not connected" << 2 << "Waiting till next send";
+    QTest::newRow("5 rename refused") << 5 << 553 << false << renameFailed << 5 << "before";
+    QTest::newRow("5 rename refused, recovering") << 5 << 450 << true << "before" << 5 << "before";
+    QTest::newRow("5 rename from accepted") << 5 << 350 << false << "before" << 5 << "before";
+    // The first upload went straight to the final name: its 226 ends it, with no delete or rename behind it.
+    QTest::newRow("8 first upload done") << 8 << 226 << false << "Successful first upload" << 2 << "before";
+    QTest::newRow("8 refused") << 8 << 550 << false << "before" << 8 << "before";
+    QTest::newRow("1 logged in") << 1 << 230 << false << "Logged in" << 1 << "before";
+    QTest::newRow("1 other positive reply") << 1 << 220 << false << "before" << 1 << "before";
     for (const int state : {0, 2, 7}) {
         for (const int code : {226, 250, 550, 230}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 reply %2").arg(state).arg(code)))
-                << state << code << false << "before" << state << false << false << "before";
+                << state << code << false << "before" << state << "before";
         }
     }
 }
@@ -82,20 +66,16 @@ void TestReplyTransitions::reply() {
     QFETCH(bool, recovering);
     QFETCH(QString, status);
     QFETCH(int, stateAfter);
-    QFETCH(bool, firstUpload);
-    QFETCH(bool, firstUploadAfter);
     QFETCH(QString, caption);
     CycleDriver driver;
     frmVorlick* window = frmVorlick::Default();
     window->TransferState = qint16(state);
     window->Recovering = recovering;
-    window->FirstUploadRenaming = firstUpload;
     window->lblStatus->setCaption(QStringLiteral("before"));
     window->lblCounter->setText(QStringLiteral("before"));
     window->FtpClient1_Reply(code, QStringLiteral("the server's words are never shown"));
     QCOMPARE(window->lblStatus->Caption(), status);
     QCOMPARE(int(window->TransferState), stateAfter);
-    QCOMPARE(window->FirstUploadRenaming, firstUploadAfter);
     QCOMPARE(window->lblCounter->text(), caption);
     QVERIFY(driver.messages.isEmpty());
 }

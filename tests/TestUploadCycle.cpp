@@ -47,6 +47,13 @@ QByteArray Version(int number, int size = 30000) {
     return content;
 }
 
+// One row for each kind of real server.
+void AddServerRows() {
+    QTest::addColumn<Server>("server");
+    QTest::newRow("vsftpd") << Server::Vsftpd;
+    QTest::newRow("pyftpdlib") << Server::Pyftpdlib;
+}
+
 } // namespace
 
 class TestUploadCycle : public QObject {
@@ -58,8 +65,10 @@ private slots:
     void firstUploadThenChecksThroughTemporaryName_data();
     void firstUploadThenChecksThroughTemporaryName();
     void finalNameNeverHoldsPartOfAFile();
-    void interruptedFirstUploadKeepsTheOldCopy_data();
-    void interruptedFirstUploadKeepsTheOldCopy();
+    void cutOffFirstUploadIsReplacedByTheNextConnect_data();
+    void cutOffFirstUploadIsReplacedByTheNextConnect();
+    void uploadOnlyFolderGetsTheFirstCopy_data();
+    void uploadOnlyFolderGetsTheFirstCopy();
     void onlyIfNewSendsChangesOnly();
     void missingOrEmptySourceIsWaitedFor();
     void stopDuringWaitSendsNothing();
@@ -123,11 +132,10 @@ void TestUploadCycle::firstUploadThenChecksThroughTemporaryName() {
     if (!remote.isEmpty()) {
         expected << QStringLiteral("CWD ") + remote;
     }
-    // The first upload too goes through the temporary name; the delete of a final name that is not there yet is
-    // refused, and the rename goes on all the same.
+    // The first upload goes straight to the final name; every check's upload goes through the temporary one.
+    expected << QStringLiteral("STOR report.txt");
     const QStringList throughTemporaryName{QStringLiteral("STOR Vorlick.tmp"), QStringLiteral("DELE report.txt"),
                                            QStringLiteral("RNFR Vorlick.tmp"), QStringLiteral("RNTO report.txt")};
-    expected << throughTemporaryName;
     QCOMPARE(FileCommands(server_->commands()), expected);
     QCOMPARE(Count(server_->commands(), QStringLiteral("USER ") + server_->userName()), 1);
 
@@ -188,82 +196,70 @@ void TestUploadCycle::finalNameNeverHoldsPartOfAFile() {
     QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(3, Size));
 }
 
-void TestUploadCycle::interruptedFirstUploadKeepsTheOldCopy_data() {
-    QTest::addColumn<Server>("server");
-    QTest::addColumn<bool>("serverStops"); // else the user presses Stop
-    QTest::newRow("vsftpd, Stop") << Server::Vsftpd << false;
-    QTest::newRow("vsftpd, server stopped") << Server::Vsftpd << true;
-    QTest::newRow("pyftpdlib, Stop") << Server::Pyftpdlib << false;
-    QTest::newRow("pyftpdlib, server stopped") << Server::Pyftpdlib << true;
+void TestUploadCycle::cutOffFirstUploadIsReplacedByTheNextConnect_data() {
+    AddServerRows();
 }
 
-void TestUploadCycle::interruptedFirstUploadKeepsTheOldCopy() {
-    // The server already holds a good copy from an earlier run. The first upload after a connect is cut short;
-    // the final name must still hold that copy, and a later first upload that completes must replace it whole.
+void TestUploadCycle::cutOffFirstUploadIsReplacedByTheNextConnect() {
+    // The first upload writes the final name directly. A server killed in the middle of it leaves a short file
+    // there; the first upload of the next connect writes the whole file over it.
     QFETCH(Server, server);
-    QFETCH(bool, serverStops);
     FtpServerOptions options;
     options.bytesPerSecond = 100 * 1024;
     server_ = MakeServer(server, options);
     VORLICK_START_REAL_FTP_SERVER(*server_);
     const QString finalPath = server_->filePath(QStringLiteral("report.txt"));
-    const QByteArray old = Version(9, 40000);
-    {
-        QFile file(finalPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(old), qint64(old.size()));
-    }
     // Ten seconds' worth at this server's pace.
-    const QByteArray interrupted = Version(1, 1024 * 1024);
-    driver_->writeLocal(QStringLiteral("report.txt"), interrupted);
-    const QByteArray complete = Version(2, 150 * 1024);
-
-    QStringList seen; // sizes of what the final name held that was neither the old copy nor the complete one
-    QTimer watch;
-    watch.setInterval(2);
-    connect(&watch, &QTimer::timeout, this, [&] {
-        const QByteArray now = FileContents(finalPath);
-        if (now != old && now != complete) {
-            seen << (now == "<missing>" ? QStringLiteral("missing") : QString::number(now.size()));
-        }
-    });
-    watch.start();
-
+    const QByteArray cutOff = Version(1, 1024 * 1024);
+    driver_->writeLocal(QStringLiteral("report.txt"), cutOff);
     driver_->startOn(*server_, Every(QStringLiteral("300"), QStringLiteral("milliseconds")), local_);
     QVERIFY(WaitFor([&] { return driver_->window()->TransferState == 8; }));
-    // Part of the upload has reached the server, under whichever name it is being written.
-    QVERIFY(WaitFor([&] {
-        return QFileInfo(server_->filePath(QStringLiteral("Vorlick.tmp"))).size() > 0 || FileContents(finalPath) != old;
-    }));
-    if (serverStops) {
-        server_->stop();
-        QVERIFY(WaitFor([&] { return driver_->isIdle(); }));
-        QCOMPARE(driver_->messages, QStringList{QStringLiteral("Error during first upload. Have you specified "
-                                                               "correct directory? Have you got write access to "
-                                                               "that directory?")});
-    } else {
-        driver_->pressStart();
-        QVERIFY(driver_->isIdle());
-    }
-    QTest::qWait(500);
-    QCOMPARE(FileContents(finalPath), old);
-    QCOMPARE(Count(server_->commands(), QStringLiteral("DELE report.txt")), 0);
-    QCOMPARE(Count(server_->commands(), QStringLiteral("RNFR Vorlick.tmp")), 0);
-    QVERIFY(QFileInfo(server_->filePath(QStringLiteral("Vorlick.tmp"))).size() < interrupted.size());
-
-    // A throttled vsftpd goes on draining the cut-off upload for seconds, locking the temporary file meanwhile; a
-    // restart ends that session, so that the next upload is not held up by it.
+    QVERIFY(WaitFor([&] { return QFileInfo(finalPath).size() > 0; }));
     server_->stop();
+    QVERIFY(WaitFor([&] { return driver_->isIdle(); }));
+    QCOMPARE(driver_->messages, QStringList{QStringLiteral("Error during first upload. Have you specified correct "
+                                                           "directory? Have you got write access to that "
+                                                           "directory?")});
+    const qint64 shortSize = QFileInfo(finalPath).size();
+    QVERIFY2(shortSize > 0 && shortSize < cutOff.size(), qPrintable(QString::number(shortSize)));
+    QCOMPARE(FileCommands(server_->commands()), QStringList{QStringLiteral("STOR report.txt")});
+
     VORLICK_START_REAL_FTP_SERVER(*server_);
+    const QByteArray complete = Version(2, 150 * 1024);
     driver_->writeLocal(QStringLiteral("report.txt"), complete);
     driver_->pressStart();
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }, 15000));
-    watch.stop();
     QCOMPARE(FileContents(finalPath), complete);
+    QCOMPARE(FileCommands(server_->commands()), (QStringList{"STOR report.txt", "STOR report.txt"}));
     QVERIFY(!QFileInfo::exists(server_->filePath(QStringLiteral("Vorlick.tmp"))));
-    // Between the delete and the rename the final name is briefly absent; it never holds part of a file.
-    seen.removeAll(QStringLiteral("missing"));
-    QCOMPARE(seen, QStringList());
+}
+
+void TestUploadCycle::uploadOnlyFolderGetsTheFirstCopy_data() {
+    AddServerRows();
+}
+
+void TestUploadCycle::uploadOnlyFolderGetsTheFirstCopy() {
+    // A drop box: uploads are taken, deletes and renames refused. The first upload still lands under the file's
+    // own name; the checks' replacements fail at the rename, say so, and leave that copy in place.
+    QFETCH(Server, server);
+    FtpServerOptions options;
+    options.uploadOnly = true;
+    server_ = MakeServer(server, options);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    QVERIFY(startAndUpload(Every(QStringLiteral("300"), QStringLiteral("milliseconds"))));
+    const QString finalPath = server_->filePath(QStringLiteral("report.txt"));
+    QCOMPARE(FileContents(finalPath), Version(0));
+
+    driver_->writeLocal(QStringLiteral("report.txt"), Version(1));
+    const QString renameFailed = QStringLiteral(
+        "Error during delete and rename process. Will try again next interval. Check your access privileges.");
+    QVERIFY(WaitFor([&] { return driver_->statusHistory.contains(renameFailed); }));
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNFR Vorlick.tmp")) >= 2; }));
+    QCOMPARE(FileContents(finalPath), Version(0));
+    QCOMPARE(FileCommands(server_->commands()).mid(0, 4),
+             (QStringList{"STOR report.txt", "STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp"}));
+    QVERIFY(driver_->messages.isEmpty());
+    QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
 }
 
 void TestUploadCycle::onlyIfNewSendsChangesOnly() {
@@ -272,14 +268,14 @@ void TestUploadCycle::onlyIfNewSendsChangesOnly() {
     CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
     settings.onlyIfNew = true;
     QVERIFY(startAndUpload(settings));
-    // Every upload goes through the temporary name; each connect brings one first upload.
+    // The checks' uploads go through the temporary name, the first upload of each connect to the final one.
     const auto stores = [&] { return Count(server_->commands(), QStringLiteral("STOR Vorlick.tmp")); };
-    const auto connects = [&] { return Count(server_->commands(), QStringLiteral("USER ") + server_->userName()); };
+    const auto firstUploads = [&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")); };
 
     // The first check takes the baseline; the unchanged file goes nowhere.
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("No change of source. File not uploaded"); }));
     QTest::qWait(1000);
-    QCOMPARE(stores(), 1);
+    QCOMPARE(stores(), 0);
     // The row of asterisks only flashes; the words stay.
     QCOMPARE(driver_->status(), QStringLiteral("No change of source. File not uploaded"));
 
@@ -292,26 +288,25 @@ void TestUploadCycle::onlyIfNewSendsChangesOnly() {
             file.setFileTime(QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime));
     };
     change(1, 10);
-    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) == 2; }));
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("RNTO report.txt")) == 1; }));
     QTest::qWait(1000);
-    QCOMPARE(stores(), 2);
+    QCOMPARE(stores(), 1);
     QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(1));
 
     // Stop and Start keep the baseline: the first upload goes out, an unchanged file not again.
     driver_->pressStart();
     QVERIFY(driver_->isIdle());
     driver_->pressStart();
-    QVERIFY(WaitFor([&] { return stores() == 3; }));
+    QVERIFY(WaitFor([&] { return firstUploads() == 2; }));
     QTest::qWait(1000);
-    QCOMPARE(stores(), 3);
-    QCOMPARE(connects(), 2);
+    QCOMPARE(stores(), 1);
 
     // A file changed while stopped goes out with the first upload and again with the first check.
     driver_->pressStart();
     change(2, 20);
     driver_->pressStart();
-    QVERIFY(WaitFor([&] { return stores() == 5; }));
-    QCOMPARE(connects(), 3);
+    QVERIFY(WaitFor([&] { return stores() == 2; }));
+    QCOMPARE(firstUploads(), 3);
     QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(2); }));
 }
 
@@ -370,7 +365,7 @@ void TestUploadCycle::missingOrEmptySourceIsWaitedFor() {
     QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == Version(5); }));
     QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
     // One upload of the file that came back, not one for every tick that waited.
-    QCOMPARE(FileCommands(server_->commands()).mid(4 * storesBefore),
+    QCOMPARE(FileCommands(server_->commands()).mid(1 + 4 * storesBefore),
              (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
 }
 
@@ -415,9 +410,8 @@ void TestUploadCycle::serverStoppedReconnectsUntilBack() {
 
     driver_->writeLocal(QStringLiteral("report.txt"), Version(3));
     VORLICK_START_REAL_FTP_SERVER(*server_);
-    // Back: the first-upload road again, after a fresh login.
-    QVERIFY(
-        WaitFor([&] { return driver_->statusHistory.count(QStringLiteral("Successful first upload")) == 2; }, 15000));
+    // Back: the first-upload road again, straight to the final name.
+    QVERIFY(WaitFor([&] { return Count(server_->commands(), QStringLiteral("STOR report.txt")) == 2; }, 15000));
     QVERIFY(WaitFor([&] {
         return driver_->status() == QLatin1String("Successful first upload") ||
                driver_->status() == QLatin1String("Connected");
@@ -489,8 +483,7 @@ void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds() {
     // Exit quits at once, which drops the upload with the connection.
     QTest::qWait(300);
     const QStringList commands = server_->commands();
-    // The first upload's rename is the only one.
-    QCOMPARE(Count(commands, QStringLiteral("RNFR Vorlick.tmp")), 1);
+    QCOMPARE(Count(commands, QStringLiteral("RNFR Vorlick.tmp")), 0);
     QCOMPARE(FileContents(server_->filePath(QStringLiteral("report.txt"))), Version(0, 50 * 1024));
 
     const QString saved = QString::fromUtf8(FileContents(driver_->settingsPath()));

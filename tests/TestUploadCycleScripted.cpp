@@ -51,7 +51,6 @@ private slots:
     void laterUploadRefusedWithLoginCodeReconnects();
     void failedDeleteAndRenameReset_data();
     void failedDeleteAndRenameReset();
-    void firstUploadRefusedAtDeleteIsRedoneByTheNextCheck();
     void runtimeFailureNumbers_data();
     void runtimeFailureNumbers();
     void stopWhileSendingPumpsSendsNothing();
@@ -103,11 +102,9 @@ void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
     // The login's 230 and the connected event arrive together; the 230 must not pass for the answer to the CWD,
     // or the upload would be sent while the CWD is still on the wire and the cycle would never get past it.
     QVERIFY(startAndUpload(QStringLiteral("/pub")));
-    QCOMPARE(FileCommands(server_->transcript()),
-             (QStringList{"CWD /pub", "STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
+    QCOMPARE(FileCommands(server_->transcript()), (QStringList{"CWD /pub", "STOR report.txt"}));
     QCOMPARE(server_->commandsBeforeFinalReply(), QStringList());
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
-    QVERIFY(!server_->hasFile(QStringLiteral("Vorlick.tmp")));
     QCOMPARE(driver_->window()->TransferState, qint16(2));
     QVERIFY(driver_->messages.isEmpty());
     // Through the directory change the caption line stays as Start left it; the countdown is green from Start.
@@ -118,16 +115,12 @@ void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
 }
 
 void TestUploadCycleScripted::deleteOfMissingFileGoesOnToRename() {
-    // The server holds no report.txt yet, so the first upload's delete is already answered 550 and must go on.
-    QVERIFY(!server_->hasFile(QStringLiteral("report.txt")));
     QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
-    const QStringList fourSteps{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"};
-    QCOMPARE(FileCommands(server_->transcript()), fourSteps);
-    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     server_->setReply("DELE", 550, QStringLiteral("No such file"));
-    QVERIFY(WaitFor([this] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) == 2; }));
+    QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); }));
     QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Connected"); }));
-    QCOMPARE(FileCommands(server_->transcript()).mid(4, 4), fourSteps);
+    QCOMPARE(FileCommands(server_->transcript()).mid(1, 4),
+             (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QCOMPARE(driver_->window()->lblCounter->text(), QStringLiteral("Waiting till next send"));
     QCOMPARE(driver_->countColor(), QColor(0, 128, 0));
@@ -152,9 +145,8 @@ void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {
         }
     });
     clock.advanceSeconds(66);
-    // The first upload went through the temporary name already; the check's upload is the second one there.
     QVERIFY(WaitFor([this] {
-        return Count(server_->transcript(), QStringLiteral("STOR Vorlick.tmp")) == 2 &&
+        return server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")) &&
                server_->dataBytesReceived() >= 64 * 1024;
     }));
     QCOMPARE(driver_->window()->TransferState, qint16(3));
@@ -170,13 +162,12 @@ void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {
     QVERIFY(window->img3->isVisible());
 
     clock.advanceSeconds(66);
-    QVERIFY(WaitFor([this] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) == 2; }));
+    QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); }));
     QCOMPARE(statusAtAbort, QStringLiteral("Aborting current send and sending update instead."));
     const QStringList commands = FileCommands(server_->transcript());
     // The half-sent temporary file was never renamed: after the abort a fresh upload, then delete and rename.
-    QCOMPARE(commands, (QStringList{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt",
-                                    "STOR Vorlick.tmp", "ABOR", "STOR Vorlick.tmp", "DELE report.txt",
-                                    "RNFR Vorlick.tmp", "RNTO report.txt"}));
+    QCOMPARE(commands, (QStringList{"STOR report.txt", "STOR Vorlick.tmp", "ABOR", "STOR Vorlick.tmp",
+                                    "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
 }
 
@@ -309,35 +300,6 @@ void TestUploadCycleScripted::failedDeleteAndRenameReset() {
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
 }
 
-void TestUploadCycleScripted::firstUploadRefusedAtDeleteIsRedoneByTheNextCheck() {
-    // The first upload reaches the server under the temporary name, but the old final name cannot be deleted. The
-    // next check sends the whole file again as a later upload, and its rename ends as a later upload's does: the
-    // short timer back on, so that the checks go on.
-    server_->setFile(QStringLiteral("report.txt"), "the old good copy");
-    server_->setReply("DELE", 450);
-    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
-    settings.file = local_;
-    settings.password = QStringLiteral("secret");
-    driver_->open(settings, server_->port());
-    driver_->pressStart();
-    const QString deleteFailed =
-        QStringLiteral("Error during delete of old file. Will try again next interval. Check your access privileges.");
-    QVERIFY(WaitFor([&] { return driver_->status() == deleteFailed; }));
-    QCOMPARE(server_->stored(QStringLiteral("report.txt")), QByteArray("the old good copy"));
-    QCOMPARE(FileCommands(server_->transcript()), (QStringList{"STOR Vorlick.tmp", "DELE report.txt"}));
-
-    server_->setReply("DELE", 0);
-    QVERIFY(WaitFor([&] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) == 1; }));
-    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Connected"); }));
-    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
-    frmVorlick* window = driver_->window();
-    QCOMPARE(window->lblCounter->text(), QStringLiteral("Waiting till next send"));
-    QVERIFY(window->tmrShortIntervals->Enabled());
-    QVERIFY(!driver_->statusHistory.contains(QStringLiteral("Successful first upload")));
-    QVERIFY(WaitFor([&] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) == 2; }));
-    QVERIFY(driver_->messages.isEmpty());
-}
-
 void TestUploadCycleScripted::runtimeFailureNumbers_data() {
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("reconnects");
@@ -379,8 +341,7 @@ void TestUploadCycleScripted::stopWhileSendingPumpsSendsNothing() {
     QVERIFY(driver_->isIdle());
     QTest::qWait(1000);
     QVERIFY(driver_->isIdle());
-    // The first upload's store is the only one.
-    QCOMPARE(Count(server_->transcript(), QStringLiteral("STOR Vorlick.tmp")), 1);
+    QVERIFY(!server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")));
     QCOMPARE(int(server_->transcript().count(QStringLiteral("USER vorlick"))), 1);
 }
 
@@ -402,10 +363,13 @@ void TestUploadCycleScripted::connectionLostWhileDeletingOrRenamingReconnects() 
     // The reconnect waits out its pause inside the error event, so the steps are taken from inside it.
     StepRunner steps;
     steps.when([&] { return logins() == 2; }, [&] { server_->clearScript(verb); });
-    steps.when([&] { return Count(server_->transcript(), QStringLiteral("RNTO report.txt")) == 2; });
+    // Back on the first-upload road, and a whole check goes through after it.
+    steps.when([&] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); });
     QVERIFY(steps.run(15000));
-    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }));
-    QVERIFY(driver_->statusHistory.contains(QStringLiteral("Error:Connection to the server lost")));
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("STOR report.txt")), 2);
+    const qsizetype lost = driver_->statusHistory.indexOf(QStringLiteral("Error:Connection to the server lost"));
+    QVERIFY(lost >= 0);
+    QVERIFY(driver_->statusHistory.lastIndexOf(QStringLiteral("Successful first upload")) > lost);
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QVERIFY(driver_->messages.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "platform/ftp/FtpClient.h"
 
+#include "platform/ftp/FtpNames.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -265,8 +267,6 @@ int FtpClient::Abort() {
 }
 
 QString FtpClient::RemoteDir() {
-    if (checkReady({}, false) != 0)
-        return QString();
     m_pwdResult.clear();
     const bool blocking = m_blocking;
     m_blocking = true;
@@ -319,12 +319,21 @@ QString FtpClient::RecvData() {
         return QString();
     qsizetype take = std::min(limit, m_listing.size());
     const qsizetype lineEnd = m_listing.indexOf('\n');
-    if (lineEnd >= 0 && lineEnd < take)
+    if (lineEnd >= 0 && lineEnd < take) {
         take = lineEnd + 1;
+    } else if (take < m_listing.size()) {
+        // A piece cut inside a character would turn its bytes into escapes; the cut moves to the character's start
+        // so that a long line read in pieces gives the same text as read whole.
+        qsizetype start = take;
+        while (start > take - 3 && start > 0 && (uchar(m_listing[start]) & 0xC0) == 0x80)
+            --start;
+        if (start > 0 && start < take && (uchar(m_listing[start]) & 0xC0) == 0xC0)
+            take = start;
+    }
     const QByteArray piece = m_listing.left(take);
     m_listing.remove(0, take);
     m_recvLen = int(take);
-    return QString::fromUtf8(piece);
+    return FtpTextFromWire(piece);
 }
 
 int FtpClient::CloseFile() {
@@ -389,6 +398,8 @@ int FtpClient::checkReady(std::initializer_list<QString> arguments, bool report)
 }
 
 int FtpClient::refuse(FtpError error, const QString& extra, bool deliverNow) {
+    m_lastResult = int(error);
+    m_lastRefusalReply = 0;
     postError(error, extra);
     if (deliverNow)
         deliverPosted();
@@ -557,6 +568,8 @@ void FtpClient::handleReply(const FtpReply& reply) {
     }
     armTimer();
     const bool preliminary = reply.code < 200;
+    if (m_op)
+        m_operationReply = reply.code;
     if (reply.code == 421 || !m_op) {
         // Unasked replies are passed on; 421 (RFC 959 4.2) ends the session whatever was running.
         postReply(reply);
@@ -955,6 +968,13 @@ void FtpClient::finishOperation(FtpError error, const QString& extra) {
         return;
     }
     const std::unique_ptr<Operation> op = std::move(m_op);
+    m_lastResult = int(error);
+    // A failure is the server's refusal when it is what the operation's last reply, a final one that is no success,
+    // stands for; a 421 is the server going away, like a lost connection (RFC 959 4.2).
+    const bool refused = error != FtpError::None && m_operationReply >= 300 && m_operationReply != 421 &&
+                         error == ftpRefusalError(m_verb, m_operationReply);
+    m_lastRefusalReply = refused ? m_operationReply : 0;
+    m_operationReply = 0;
     closeDataConnection();
     m_step = Step::None;
     m_timer.stop();
@@ -1017,7 +1037,7 @@ void FtpClient::sendCommand(const QByteArray& verb, const QString& argument) {
     QByteArray line = verb;
     // USER and PASS take their argument even when it is empty (RFC 959 4.1.1).
     if (!argument.isEmpty() || verb == "USER" || verb == "PASS")
-        line += ' ' + argument.toUtf8();
+        line += ' ' + FtpTextToWire(argument);
     line += "\r\n";
     m_control->write(line);
     armTimer();

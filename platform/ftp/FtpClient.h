@@ -41,6 +41,11 @@ namespace vorlick {
 // the call returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one
 // command is on the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never
 // appears in any text the component hands out.
+//
+// Names are the server's bytes: replies and listings become text, and command arguments bytes, through the lossless
+// mapping of FtpNames.h (valid UTF-8 as its text, any other byte as an escape code point that goes back to the same
+// byte), so a name read from a listing or from PWD names the same file when it is sent back. The local name such a
+// name gets is FtpLocalName's (the escaped bytes read as Latin-1), decided there once.
 class FtpClient : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString HostName READ HostName WRITE setHostName)
@@ -109,7 +114,8 @@ public:
     // yet delivered are dropped, in every case: none of them reaches a handler once Abort has returned.
     int Abort();
 
-    // Read: the server's current directory (PWD); empty when it cannot be had. Set: CWD to it.
+    // Read: the server's current directory (PWD); empty when it cannot be had, which is reported like the failure
+    // of any other call. Set: CWD to it.
     QString RemoteDir();
     int setRemoteDir(const QString& path) { return ChangeDirectory(path); }
     int ChangeDirectory(const QString& path);
@@ -129,6 +135,14 @@ public:
     QString RecvData();
     // Ends the listing: waits for the server's final reply, or aborts a listing that is still running.
     int CloseFile();
+
+    // How the last operation that ended, ended: 0 or its error code. A listing that RecvData found exhausted has
+    // ended, so this tells an exhausted listing from a broken one.
+    int LastResult() const { return m_lastResult; }
+    // The server's reply code when the last failure was its refusal of the command (a final reply that is no success,
+    // other than 421); 0 when the last operation succeeded or failed for another reason (no connection, the connection
+    // lost, a time-out, a local file, an argument, busy, aborted).
+    int LastRefusalReply() const { return m_lastRefusalReply; }
 
     // The machine's host name.
     QString LocalHostName() const;
@@ -235,6 +249,9 @@ private:
     std::unique_ptr<Operation> m_op;
     QByteArray m_listing; // listing bytes not yet taken by RecvData
     bool m_listingActive = false;
+    int m_operationReply = 0; // the last reply of the running operation, 0 before its first
+    int m_lastResult = 0;
+    int m_lastRefusalReply = 0;
 
     // Abort in progress: final replies still to be consumed before the session takes commands again.
     bool m_aborting = false;

@@ -50,6 +50,9 @@ constexpr std::array FtpErrorTable{
     FtpErrorRow{FtpError::AbortFailed, "The transfer could not be aborted; connection closed"},
     // The server confirmed an upload before the whole file was sent.
     FtpErrorRow{FtpError::UploadIncomplete, "Upload incomplete: the server ended the transfer early"},
+    // A server's name that must not become a local file or folder name ("", ".", "..", or one holding "/" or NUL);
+    // nothing was sent or written.
+    FtpErrorRow{FtpError::LocalNameRefused, "The name cannot be used as a local file name"},
     // A call came while a command was still running: harmless while connecting or waiting, a failed upload
     // when it was the upload that could not start.
     FtpErrorRow{FtpError::Busy, "A command is still in progress"},

@@ -28,6 +28,7 @@ enum class FtpError : int {
     Aborted = 22017,
     AbortFailed = 22018,
     UploadIncomplete = 22019,
+    LocalNameRefused = 22020,
     Busy = 22028,
     NoWriteAccess = 22030,
     NoServerAddress = 22034,

@@ -1,5 +1,9 @@
 #include "platform/ftp/FtpReplyParser.h"
 
+#include "platform/ftp/FtpNames.h"
+
+#include <algorithm>
+
 namespace vorlick {
 
 namespace {
@@ -19,7 +23,7 @@ int leadingCode(const QByteArray& line) {
 }
 
 QString textAfterCode(const QByteArray& line) {
-    return QString::fromUtf8(line.mid(4));
+    return FtpTextFromWire(QByteArrayView(line).sliced(std::min<qsizetype>(4, line.size())));
 }
 
 } // namespace
@@ -72,7 +76,7 @@ void FtpReplyParser::takeLine(QByteArray line) {
             reject(line.left(80));
             return;
         }
-        m_openLines.append(QString::fromUtf8(line));
+        m_openLines.append(FtpTextFromWire(line));
         return;
     }
 
@@ -90,7 +94,7 @@ void FtpReplyParser::takeLine(QByteArray line) {
 }
 
 void FtpReplyParser::reject(const QByteArray& line) {
-    m_ready.append(FtpReply{0, QString::fromUtf8(line), true});
+    m_ready.append(FtpReply{0, FtpTextFromWire(line), true});
     m_openCode = 0;
     m_openLines.clear();
     m_openBytes = 0;

@@ -474,7 +474,7 @@ bool VsftpdServer::prepare() {
                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther);
 
-    const QStringList settings = {
+    QStringList settings = {
         QStringLiteral("listen=YES"),
         QStringLiteral("listen_ipv6=NO"),
         QStringLiteral("listen_address=127.0.0.1"),
@@ -513,6 +513,8 @@ bool VsftpdServer::prepare() {
         QStringLiteral("vsftpd_log_file=") + workPath(QStringLiteral("vsftpd.log")),
         QStringLiteral("ftpd_banner=Vorlick test server ") + bannerToken(),
     };
+    if (options().uploadOnly)
+        settings << QStringLiteral("cmds_denied=DELE,RNFR,RNTO");
     if (!writePrivateFile(workPath(QStringLiteral("vsftpd.conf")), settings.join(QLatin1Char('\n')).toUtf8() + '\n',
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error)) {
         setErrorString(error);
@@ -624,6 +626,8 @@ QStringList PyftpdlibServer::arguments(quint16 port) const {
         arguments << QStringLiteral("--throttle") << QString::number(options().bytesPerSecond);
     if (options().quotaBytes > 0)
         arguments << QStringLiteral("--quota") << QString::number(options().quotaBytes);
+    if (options().uploadOnly)
+        arguments << QStringLiteral("--upload-only");
     return arguments;
 }
 

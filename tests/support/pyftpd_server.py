@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """An FTP server on 127.0.0.1 for Vorlick's integration tests, built on pyftpdlib.
 
-One user, one root folder. Options make the server refuse writes, slow its data connections down, or
+One user, one root folder. Options make the server refuse writes (or everything but uploads), slow its data connections down, or
 enforce a storage quota (answered with 552 the way a full account on a hosting server answers). Every
 command a client sends is appended to a log file, the password masked, so a test can read what the client
 really said. Once the server listens it prints "LISTENING <port>" on its own line.
@@ -22,6 +22,7 @@ from pyftpdlib.servers import FTPServer
 HOST = "127.0.0.1"  # never anything but loopback: the tests must not open a port to the network
 WRITE_PERMISSIONS = "adfmwMT"
 READ_PERMISSIONS = "elr"
+UPLOAD_ONLY_PERMISSIONS = "elw"  # a drop box: files go in, nothing is read, deleted or renamed
 QUOTA_REPLY = "552 Requested file action aborted. Exceeded storage allocation."
 
 
@@ -111,6 +112,8 @@ def parse_arguments(argv):
     parser.add_argument("--command-log", required=True, help="file the received commands are appended to")
     parser.add_argument("--banner", default="Vorlick test server ready.")
     parser.add_argument("--readonly", action="store_true", help="the user may list and read, but not write")
+    parser.add_argument("--upload-only", action="store_true",
+                        help="the user may store files, but not read, delete or rename them")
     parser.add_argument("--write-lock", metavar="FILE", help="while FILE exists, the user may not write")
     parser.add_argument("--throttle", type=int, default=0, metavar="BYTES_PER_SEC",
                         help="limit each data connection to this rate in both directions")
@@ -129,7 +132,12 @@ def main(argv):
 
     authorizer = LockableAuthorizer()
     authorizer.write_lock = options.write_lock
-    permissions = READ_PERMISSIONS if options.readonly else READ_PERMISSIONS + WRITE_PERMISSIONS
+    if options.upload_only:
+        permissions = UPLOAD_ONLY_PERMISSIONS
+    elif options.readonly:
+        permissions = READ_PERMISSIONS
+    else:
+        permissions = READ_PERMISSIONS + WRITE_PERMISSIONS
     authorizer.add_user(options.user, password, options.root, perm=permissions)
 
     dtp_handler = QuotaThrottledDTPHandler

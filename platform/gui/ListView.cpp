@@ -1,0 +1,209 @@
+#include "platform/gui/ListView.h"
+
+#include "platform/core/RoutineFailure.h"
+
+#include <QHeaderView>
+
+namespace vorlick {
+
+namespace {
+constexpr int SmallIconRole = Qt::UserRole + 1;
+constexpr int IconRole = Qt::UserRole + 2;
+
+[[noreturn]] void RaiseItemGone() {
+    RaiseFailure(Failure::ObjectMissing, QStringLiteral("The list item is no longer in its list."));
+}
+} // namespace
+
+ListItem::ListItem(ListView* view, QTreeWidgetItem* item) : view_(view), index_(view->indexFromItem(item)) {}
+
+QTreeWidgetItem* ListItem::item() const {
+    QTreeWidgetItem* found = view_->itemAt(index_);
+    if (!found) {
+        RaiseItemGone();
+    }
+    return found;
+}
+
+QString ListItem::Text() const {
+    return item()->text(0);
+}
+
+void ListItem::setText(const QString& text) {
+    item()->setText(0, text);
+}
+
+QString ListItem::SubItems(int n) const {
+    QTreeWidgetItem* it = item();
+    if (n < 1) {
+        RaiseFailure(Failure::SubscriptOutOfRange, QStringLiteral("There is no sub-item %1.").arg(n));
+    }
+    return it->text(n);
+}
+
+void ListItem::setSubItems(int n, const QString& text) {
+    QTreeWidgetItem* it = item();
+    if (n < 1) {
+        RaiseFailure(Failure::SubscriptOutOfRange, QStringLiteral("There is no sub-item %1.").arg(n));
+    }
+    if (n >= view_->columnCount()) {
+        view_->setColumnCount(n + 1);
+    }
+    it->setText(n, text);
+}
+
+int ListItem::SmallIcon() const {
+    return item()->data(0, SmallIconRole).toInt();
+}
+
+void ListItem::setSmallIcon(int position) {
+    QTreeWidgetItem* it = item();
+    it->setData(0, SmallIconRole, position);
+    view_->showPicture(it);
+}
+
+int ListItem::Icon() const {
+    return item()->data(0, IconRole).toInt();
+}
+
+void ListItem::setIcon(int position) {
+    item()->setData(0, IconRole, position);
+}
+
+bool ListItem::Selected() const {
+    return item()->isSelected();
+}
+
+void ListItem::setSelected(bool selected) {
+    item()->setSelected(selected);
+}
+
+void ListItem::EnsureVisible() {
+    view_->scrollToItem(item(), QAbstractItemView::EnsureVisible);
+}
+
+int ListItem::Index() const {
+    return view_->indexOfTopLevelItem(item()) + 1;
+}
+
+ListItem ListItemCollection::Add() {
+    auto* item = new QTreeWidgetItem(view_);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return ListItem(view_, item);
+}
+
+void ListItemCollection::Clear() {
+    view_->clear();
+}
+
+int ListItemCollection::Count() const {
+    return view_->topLevelItemCount();
+}
+
+ListItem ListItemCollection::Item(int position) const {
+    if (position < 1 || position > Count()) {
+        RaiseFailure(Failure::IndexOutOfBounds, QStringLiteral("There is no list item %1.").arg(position));
+    }
+    return ListItem(view_, view_->topLevelItem(position - 1));
+}
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setSortingEnabled(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers); // names are edited only when StartLabelEdit asks
+    setUniformRowHeights(true);
+    setColumnCount(1);
+    header()->setStretchLastSection(true);
+}
+
+QTreeWidgetItem* ListView::itemAt(const QPersistentModelIndex& index) const {
+    if (!index.isValid()) {
+        return nullptr;
+    }
+    return itemFromIndex(index);
+}
+
+std::optional<ListItem> ListView::SelectedItem() const {
+    QTreeWidgetItem* current = currentItem();
+    if (current && current->isSelected()) {
+        return ListItem(const_cast<ListView*>(this), current);
+    }
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->isSelected()) {
+            return ListItem(const_cast<ListView*>(this), topLevelItem(i));
+        }
+    }
+    return std::nullopt;
+}
+
+void ListView::setSelectedItem(const ListItem& item) {
+    setCurrentItem(item.item(), 0, QItemSelectionModel::ClearAndSelect);
+}
+
+std::optional<ListItem> ListView::DropHighlight() const {
+    QTreeWidgetItem* item = itemAt(dropHighlight_);
+    if (!item) {
+        return std::nullopt;
+    }
+    return ListItem(const_cast<ListView*>(this), item);
+}
+
+void ListView::setDropHighlight(const std::optional<ListItem>& item) {
+    if (QTreeWidgetItem* old = itemAt(dropHighlight_)) {
+        for (int column = 0; column < columnCount(); ++column) {
+            old->setBackground(column, QBrush());
+        }
+    }
+    dropHighlight_ = QPersistentModelIndex();
+    if (!item) {
+        return;
+    }
+    QTreeWidgetItem* target = item->item();
+    dropHighlight_ = QPersistentModelIndex(indexFromItem(target));
+    for (int column = 0; column < columnCount(); ++column) {
+        target->setBackground(column, palette().brush(QPalette::Highlight));
+    }
+}
+
+void ListView::StartLabelEdit() {
+    const std::optional<ListItem> selected = SelectedItem();
+    if (!selected) {
+        RaiseFailure(Failure::ObjectMissing, QStringLiteral("No list item is selected."));
+    }
+    editItem(selected->item(), 0);
+}
+
+bool ListView::LabelEditing() const {
+    return state() == QAbstractItemView::EditingState;
+}
+
+void ListView::setColumnHeaders(const QStringList& headers) {
+    setColumnCount(static_cast<int>(headers.size()));
+    setHeaderLabels(headers);
+}
+
+void ListView::setSmallIcons(const QList<QIcon>& pictures) {
+    smallIcons_ = pictures;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        showPicture(topLevelItem(i));
+    }
+}
+
+void ListView::setIcons(const QList<QIcon>& pictures) {
+    icons_ = pictures;
+}
+
+QIcon ListView::SmallIconPicture(int position) const {
+    if (position < 1 || position > smallIcons_.size()) {
+        return QIcon();
+    }
+    return smallIcons_[position - 1];
+}
+
+void ListView::showPicture(QTreeWidgetItem* item) {
+    item->setIcon(0, SmallIconPicture(item->data(0, SmallIconRole).toInt()));
+}
+
+} // namespace vorlick

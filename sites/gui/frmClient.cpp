@@ -1,0 +1,84 @@
+#include "sites/gui/frmClient.h"
+
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/ListView.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/TextBox.h"
+#include "platform/gui/TreeView.h"
+
+#include <QGridLayout>
+#include <QMenuBar>
+#include <QStyle>
+
+namespace vorlick {
+
+namespace {
+
+ListView* FilePane(QWidget* window, const char* name) {
+    auto* pane = Named(new ListView(window), name);
+    pane->setColumnHeaders({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
+    const QList<QIcon> pictures{window->style()->standardIcon(QStyle::SP_DirIcon),
+                                window->style()->standardIcon(QStyle::SP_FileIcon)};
+    pane->setSmallIcons(pictures);
+    pane->setIcons(pictures);
+    return pane;
+}
+
+ListBox* HiddenList(QWidget* window, const char* name) {
+    auto* list = Named(new ListBox(window), name);
+    list->setVisible(false);
+    return list;
+}
+
+} // namespace
+
+frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
+    setCaption(QStringLiteral("Mirtle"));
+
+    auto* menuBar = new QMenuBar(this);
+    QMenu* fileMenu = menuBar->addMenu(QStringLiteral("&File"));
+    mnuConnect = Named(new MenuItem(QStringLiteral("&Connect"), this), "mnuConnect");
+    mnuDisconnect = Named(new MenuItem(QStringLiteral("&Disconnect"), this), "mnuDisconnect");
+    fileMenu->addAction(mnuConnect);
+    fileMenu->addAction(mnuDisconnect);
+    QMenu* batchMenu = menuBar->addMenu(QStringLiteral("&Batch"));
+    mnuSchedule = Named(new MenuItem(QStringLiteral("&Schedule"), this), "mnuSchedule");
+    mnuRemove = Named(new MenuItem(QStringLiteral("&Remove"), this), "mnuRemove");
+    mnuTimer = Named(new MenuItem(QStringLiteral("&Timer"), this), "mnuTimer");
+    batchMenu->addAction(mnuSchedule);
+    batchMenu->addAction(mnuRemove);
+    batchMenu->addAction(mnuTimer);
+
+    cmbDirLocal = Named(new ComboBox(this), "cmbDirLocal");
+    cmbDirRemote = Named(new ComboBox(this), "cmbDirRemote");
+    ListView1 = FilePane(this, "ListView1");
+    ListView2 = FilePane(this, "ListView2");
+    ListView4 = Named(new ListView(this), "ListView4");
+    ListView4->setColumnHeaders({QStringLiteral("Transfer log")});
+    tvwAdd = Named(new TreeView(this), "tvwAdd");
+    txtDDE = Named(new TextBox(this), "txtDDE");
+    txtDDE->setVisible(false); // only a go-between for the browser conversation
+    lblStatus = Named(new Label(this), "lblStatus");
+
+    RemoteDirList = HiddenList(this, "RemoteDirList");
+    RemoteDirListSize = HiddenList(this, "RemoteDirListSize");
+    remoteDirListDate = HiddenList(this, "remoteDirListDate");
+    RemoteFileList = HiddenList(this, "RemoteFileList");
+    RemoteFileListSize = HiddenList(this, "RemoteFileListSize");
+    RemoteFileListDate = HiddenList(this, "RemoteFileListDate");
+
+    auto* layout = new QGridLayout(this);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(cmbDirLocal, 0, 0);
+    layout->addWidget(cmbDirRemote, 0, 1);
+    layout->addWidget(ListView1, 1, 0);
+    layout->addWidget(ListView2, 1, 1);
+    layout->addWidget(tvwAdd, 2, 0);
+    layout->addWidget(ListView4, 2, 1);
+    layout->addWidget(lblStatus, 3, 0, 1, 2);
+    resize(760, 520);
+}
+
+} // namespace vorlick

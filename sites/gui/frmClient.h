@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/gui/DefaultInstance.h"
+#include "platform/gui/Form.h"
+
+namespace vorlick {
+
+class ComboBox;
+class Label;
+class ListBox;
+class ListView;
+class MenuItem;
+class TextBox;
+class TreeView;
+
+// The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
+// ListView1 (local) and ListView2 (remote) have the columns name, size and date and the pictures folder (1) and
+// file (2) in both picture lists; ListView4 is the transfer log; tvwAdd the batch tree; the six Remote* lists
+// hold a parsed remote listing and are never shown.
+class frmClient : public Form, public DefaultInstance<frmClient> {
+    Q_OBJECT
+public:
+    frmClient();
+
+    ListView* ListView1 = nullptr;
+    ListView* ListView2 = nullptr;
+    ListView* ListView4 = nullptr;
+    TreeView* tvwAdd = nullptr;
+    ComboBox* cmbDirLocal = nullptr;
+    ComboBox* cmbDirRemote = nullptr;
+    ListBox* RemoteDirList = nullptr;
+    ListBox* RemoteDirListSize = nullptr;
+    ListBox* remoteDirListDate = nullptr;
+    ListBox* RemoteFileList = nullptr;
+    ListBox* RemoteFileListSize = nullptr;
+    ListBox* RemoteFileListDate = nullptr;
+    TextBox* txtDDE = nullptr;
+    Label* lblStatus = nullptr;
+    MenuItem* mnuConnect = nullptr;
+    MenuItem* mnuDisconnect = nullptr;
+    MenuItem* mnuSchedule = nullptr;
+    MenuItem* mnuRemove = nullptr;
+    MenuItem* mnuTimer = nullptr;
+};
+
+} // namespace vorlick
