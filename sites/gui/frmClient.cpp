@@ -1,12 +1,16 @@
 #include "sites/gui/frmClient.h"
 
+#include "platform/ftp/FtpControl.h"
 #include "platform/gui/ComboBox.h"
+#include "platform/gui/DirListBox.h"
+#include "platform/gui/FileListBox.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextBox.h"
 #include "platform/gui/TreeView.h"
+#include "sites/core/ModuleValues.h"
 
 #include <QGridLayout>
 #include <QMenuBar>
@@ -68,6 +72,16 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     RemoteFileList = HiddenList(this, "RemoteFileList");
     RemoteFileListSize = HiddenList(this, "RemoteFileListSize");
     RemoteFileListDate = HiddenList(this, "RemoteFileListDate");
+
+    FtpClient1 = Named(new FtpControl(this), "FtpClient1");
+    connect(FtpClient1, &FtpControl::BeforeConnect, this, [] { SiteFtpError = 0; });
+    connect(FtpClient1, &FtpControl::Error, this,
+            [](int code, const QString&, const QString&) { SiteFtpError = code; });
+    Dir1 = Named(new DirListBox(this), "Dir1");
+    Dir1->setVisible(false);
+    file1 = Named(new FileListBox(this), "file1");
+    file1->setVisible(false);
+    connect(Dir1, &DirListBox::PathChange, this, [this] { file1->setPath(Dir1->Path()); });
 
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(menuBar);

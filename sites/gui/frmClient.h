@@ -6,6 +6,9 @@
 namespace vorlick {
 
 class ComboBox;
+class DirListBox;
+class FileListBox;
+class FtpControl;
 class Label;
 class ListBox;
 class ListView;
@@ -41,6 +44,11 @@ public:
     MenuItem* mnuSchedule = nullptr;
     MenuItem* mnuRemove = nullptr;
     MenuItem* mnuTimer = nullptr;
+    // The FTP control, whose Error events are recorded in SiteFtpError (cleared before each connect attempt); the
+    // folder list, whose Path is the process's current folder, and the file list, which follows it.
+    FtpControl* FtpClient1 = nullptr;
+    DirListBox* Dir1 = nullptr;
+    FileListBox* file1 = nullptr;
 };
 
 } // namespace vorlick
