@@ -8,7 +8,9 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/ProgressBar.h"
 #include "platform/gui/TextBox.h"
+#include "platform/gui/Timer.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/ModuleValues.h"
 
@@ -65,6 +67,10 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     txtDDE = Named(new TextBox(this), "txtDDE");
     txtDDE->setVisible(false); // only a go-between for the browser conversation
     lblStatus = Named(new Label(this), "lblStatus");
+    tmrCount = Named(new Timer(this), "tmrCount");
+    tmrCount->setInterval(500);
+    tmrCount->setEnabled(false);
+    ProgressBar1 = Named(new ProgressBar(this), "ProgressBar1");
 
     RemoteDirList = HiddenList(this, "RemoteDirList");
     RemoteDirListSize = HiddenList(this, "RemoteDirListSize");
@@ -92,6 +98,7 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     layout->addWidget(tvwAdd, 2, 0);
     layout->addWidget(ListView4, 2, 1);
     layout->addWidget(lblStatus, 3, 0, 1, 2);
+    layout->addWidget(ProgressBar1, 4, 0, 1, 2);
     resize(760, 520);
 }
 

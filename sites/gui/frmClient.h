@@ -13,7 +13,9 @@ class Label;
 class ListBox;
 class ListView;
 class MenuItem;
+class ProgressBar;
 class TextBox;
+class Timer;
 class TreeView;
 
 // The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
@@ -49,6 +51,10 @@ public:
     FtpControl* FtpClient1 = nullptr;
     DirListBox* Dir1 = nullptr;
     FileListBox* file1 = nullptr;
+    // The progress display of a single transfer: the timer is enabled exactly while one runs (its handler, which
+    // would fill the bar, is not the routines'); the bar is emptied when it ends.
+    Timer* tmrCount = nullptr;
+    ProgressBar* ProgressBar1 = nullptr;
 };
 
 } // namespace vorlick
