@@ -5,10 +5,12 @@
 
 namespace vorlick {
 
+class AnimationControl;
 class ComboBox;
 class DirListBox;
 class FileListBox;
 class FtpControl;
+class ImageList;
 class Label;
 class ListBox;
 class ListView;
@@ -16,6 +18,7 @@ class MenuItem;
 class ProgressBar;
 class TextBox;
 class Timer;
+class Toolbar;
 class TreeView;
 
 // The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
@@ -55,6 +58,10 @@ public:
     // would fill the bar, is not the routines'); the bar is emptied when it ends.
     Timer* tmrCount = nullptr;
     ProgressBar* ProgressBar1 = nullptr;
+    ImageList* imlToolbar = nullptr;
+    Toolbar* Toolbar1 = nullptr;
+    // The seven frames of its animation, from 0.
+    AnimationControl* MhAnimate1 = nullptr;
 };
 
 } // namespace vorlick
