@@ -234,6 +234,10 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
         break;
     case StateRenaming:
         if (code == 250) {
+            if (sendingFileTime_) {
+                LastSentFileTime = *sendingFileTime_;
+                sendingFileTime_.reset();
+            }
             TransferState = StateWaiting;
             setCountColor(CountGreen);
             lblCounter->setText(QStringLiteral("Waiting till next send"));
@@ -337,7 +341,7 @@ void frmVorlick::CheckAndSend() {
             tmrShortIntervals->setEnabled(false);
             ++commandSerial_;
             FtpClient1->PutFile(txtFileName->text(), RemoteTempName);
-            LastSentFileTime = stamp;
+            sendingFileTime_ = stamp;
         }
     }
     NextSendTime = NowWholeSeconds().addSecs(IntervalSeconds(IntervalMs, 400));

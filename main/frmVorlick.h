@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -154,6 +155,7 @@ public:
     qint16 LastFtpError = 0;
     qint16 LastRunError = 0;
     bool BaselineTaken = false;
+    // The file's time at the last upload whose replace the server confirmed (or the first check's baseline).
     QDateTime LastSentFileTime;
     qint32 IntervalMs = 0;
     bool LongIntervalMode = false;
@@ -180,6 +182,10 @@ private:
     void setCountColor(quint32 color);
     QString finalRemoteName() const;
 
+    // The file's time as the check that started the running upload read it. It becomes LastSentFileTime only when
+    // the rename is confirmed: an upload that fails or is aborted leaves the server's old copy, so it must not
+    // count as sent.
+    std::optional<QDateTime> sendingFileTime_;
     // Counted so that a wait can tell that a Stop (or the closing) ran inside it.
     quint64 stopCount_ = 0;
     // Counted at every command the cycle sends: an event that waited in a pump while a newer command went out is

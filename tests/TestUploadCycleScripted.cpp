@@ -46,6 +46,8 @@ private slots:
     void remoteDirectoryComesBeforeTheFirstUpload();
     void deleteOfMissingFileGoesOnToRename();
     void checkDuringUploadAbortsAndSendsUpdate();
+    void onlyIfNewSendsAgainAfterAFailedReplace_data();
+    void onlyIfNewSendsAgainAfterAFailedReplace();
     void refusalsStopTheCycleWithOneMessage_data();
     void refusalsStopTheCycleWithOneMessage();
     void laterUploadRefusedWithLoginCodeReconnects();
@@ -169,6 +171,76 @@ void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {
     QCOMPARE(commands, (QStringList{"STOR report.txt", "STOR Vorlick.tmp", "ABOR", "STOR Vorlick.tmp",
                                     "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"}));
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+}
+
+void TestUploadCycleScripted::onlyIfNewSendsAgainAfterAFailedReplace_data() {
+    QTest::addColumn<bool>("abortedByACheck"); // else the server refuses the rename once
+    QTest::newRow("rename refused") << false;
+    QTest::newRow("upload aborted by the next check") << true;
+}
+
+void TestUploadCycleScripted::onlyIfNewSendsAgainAfterAFailedReplace() {
+    // With only changed files sent, an update whose replace did not go through must count as not sent: the server
+    // still holds the old copy, so the next check sends the changed file again.
+    QFETCH(bool, abortedByACheck);
+    ManualClock clock;
+    SetClock(&clock);
+    const QByteArray old = QByteArray(2 * 1024 * 1024, 'o');
+    driver_->writeLocal(QStringLiteral("report.txt"), old);
+    CycleSettings settings = Every(QStringLiteral("65"), QStringLiteral("seconds"));
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    settings.onlyIfNew = true;
+    driver_->open(settings, server_->port());
+    driver_->pressStart();
+    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); }));
+    const QString unchanged = QStringLiteral("No change of source. File not uploaded");
+    clock.advanceSeconds(66);
+    QVERIFY(WaitFor([&] { return driver_->status() == unchanged; }));
+
+    const QByteArray update = QByteArray(2 * 1024 * 1024, 'u');
+    driver_->writeLocal(QStringLiteral("report.txt"), update);
+    {
+        QFile file(local_);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    }
+    const auto tempStores = [this] { return Count(server_->transcript(), QStringLiteral("STOR Vorlick.tmp")); };
+    if (abortedByACheck) {
+        server_->setHoldDataAfter(64 * 1024);
+        clock.advanceSeconds(66);
+        QVERIFY(WaitFor([&] { return tempStores() == 1 && server_->dataBytesReceived() >= 64 * 1024; }));
+        connect(server_.get(), &ScriptedFtpServer::commandReceived, this, [&](const QString& line) {
+            if (line == QLatin1String("ABOR")) {
+                server_->setHoldDataAfter(-1);
+            }
+        });
+        // The check that finds the upload still running aborts it; the countdown's next tick checks again at once.
+        clock.advanceSeconds(66);
+        QVERIFY(WaitFor([&] {
+            return driver_->statusHistory.contains(QStringLiteral("Aborting current send and sending update instead."));
+        }));
+    } else {
+        server_->setReply("RNTO", 553);
+        clock.advanceSeconds(66);
+        QVERIFY(WaitFor([&] {
+            return driver_->statusHistory.contains(QStringLiteral("Error during delete and rename process. Will try "
+                                                                  "again next interval. Check your access "
+                                                                  "privileges."));
+        }));
+        server_->setReply("RNTO", 0);
+        clock.advanceSeconds(66);
+    }
+    QVERIFY(WaitFor([&] { return server_->stored(QStringLiteral("report.txt")) == update; }));
+    QCOMPARE(tempStores(), 2);
+    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Connected"); }));
+
+    // Replaced now, and unchanged since: the next check sends nothing.
+    driver_->statusHistory.clear();
+    clock.advanceSeconds(66);
+    QVERIFY(WaitFor([&] { return driver_->status() == unchanged; }));
+    QCOMPARE(tempStores(), 2);
+    QVERIFY(driver_->messages.isEmpty());
 }
 
 void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage_data() {
