@@ -10,7 +10,9 @@
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/ProgressBar.h"
 #include "platform/gui/TextBox.h"
+#include "platform/gui/Timer.h"
 #include "platform/gui/Toolbar.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/ModuleValues.h"
@@ -70,6 +72,10 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     txtDDE = Named(new TextBox(this), "txtDDE");
     txtDDE->setVisible(false); // only a go-between for the browser conversation
     lblStatus = Named(new Label(this), "lblStatus");
+    tmrCount = Named(new Timer(this), "tmrCount");
+    tmrCount->setInterval(500);
+    tmrCount->setEnabled(false);
+    ProgressBar1 = Named(new ProgressBar(this), "ProgressBar1");
 
     RemoteDirList = HiddenList(this, "RemoteDirList");
     RemoteDirListSize = HiddenList(this, "RemoteDirListSize");
@@ -97,6 +103,7 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     layout->addWidget(tvwAdd, 2, 0);
     layout->addWidget(ListView4, 2, 1);
     layout->addWidget(lblStatus, 3, 0, 1, 2);
+    layout->addWidget(ProgressBar1, 4, 0, 1, 2);
 
     // The toolbar runs under the menus, the animation at its right end.
     imlToolbar = Named(new ImageList(this), "imlToolbar");

@@ -15,7 +15,9 @@ class Label;
 class ListBox;
 class ListView;
 class MenuItem;
+class ProgressBar;
 class TextBox;
+class Timer;
 class Toolbar;
 class TreeView;
 
@@ -52,6 +54,10 @@ public:
     FtpControl* FtpClient1 = nullptr;
     DirListBox* Dir1 = nullptr;
     FileListBox* file1 = nullptr;
+    // The progress display of a single transfer: the timer is enabled exactly while one runs (its handler, which
+    // would fill the bar, is not the routines'); the bar is emptied when it ends.
+    Timer* tmrCount = nullptr;
+    ProgressBar* ProgressBar1 = nullptr;
     ImageList* imlToolbar = nullptr;
     Toolbar* Toolbar1 = nullptr;
     // The seven frames of its animation, from 0.
