@@ -198,6 +198,9 @@ void TestSiteFile::handWrittenFiles_data() {
     QTest::newRow("last line without its end") << site + "ann\r\nS1\r\nU1\r\n 7 " << QStringList{"S1", "U1"};
     QTest::newRow("lines ending in LF alone")
         << QByteArray("ftp.example.org\nROO\nS1\n 3 \nann\nS1\nU1\n 7 \n") << QStringList{"S1", "U1"};
+    QTest::newRow("an image line no picture can be")
+        << site + "ann\r\nS1\r\nU1\r\n 1e99 \r\n" + "bob\r\nS1\r\nU2\r\n 7 \r\n"
+        << QStringList{"S1", "U1"};
     QTest::newRow("lines ending in CR alone") << QByteArray("ftp.example.org\rROO\rS1\r 3 \r") << QStringList{"S1"};
 }
 

@@ -58,9 +58,11 @@ void LoadSiteTree() {
         while (!file.atEnd()) {
             const QString text = file.readLine();
             const QString parentKey = file.readLine();
-            const QString key = SiteFileFormat::KeyFromStored(file.readLine());
-            const int image = SiteFileFormat::ImageOf(file.readLine());
-            TreeNode node = nodes.Add(parentKey, TreeRelationship::Child, key, text);
+            const QString storedKey = file.readLine();
+            const QString imageLine = file.readLine();
+            TreeNode node =
+                nodes.Add(parentKey, TreeRelationship::Child, SiteFileFormat::KeyFromStored(storedKey), text);
+            const int image = SiteFileFormat::ImageOf(imageLine);
             node.setImage(image);
             node.setExpandedImage(image + 1);
         }
