@@ -24,19 +24,29 @@ void ReadRemoteListing(const QString& folder) {
                           client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
         list->Clear();
 
-    auto take = [client](const QString& line) {
-        const std::optional<ListingEntry> entry = ParseListingLine(line);
+    // The entries go into the lists in one step per list at the end, or wherever a failure ends the listing, so
+    // that the lists always hold what was read so far.
+    struct Table {
+        ListBox* names;
+        ListBox* sizes;
+        ListBox* dates;
+        QStringList nameTexts, sizeTexts, dateTexts;
+        ~Table() {
+            names->addItems(nameTexts);
+            sizes->addItems(sizeTexts);
+            dates->addItems(dateTexts);
+        }
+    };
+    Table folders{client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, {}, {}, {}};
+    Table files{client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, {}, {}, {}};
+    auto take = [&](const QString& line) {
+        std::optional<ListingEntry> entry = ParseListingLine(line);
         if (!entry)
             return;
-        if (entry->folder) {
-            client->RemoteDirList->AddItem(entry->name);
-            client->RemoteDirListSize->AddItem(entry->size);
-            client->remoteDirListDate->AddItem(entry->date);
-        } else {
-            client->RemoteFileList->AddItem(entry->name);
-            client->RemoteFileListSize->AddItem(entry->size);
-            client->RemoteFileListDate->AddItem(entry->date);
-        }
+        Table& table = entry->folder ? folders : files;
+        table.nameTexts << std::move(entry->name);
+        table.sizeTexts << std::move(entry->size);
+        table.dateTexts << std::move(entry->date);
     };
     ListingLineJoiner lines;
     for (;;) {
