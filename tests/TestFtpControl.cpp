@@ -168,6 +168,8 @@ void TestFtpControl::otherFailuresRaise_data() {
     QTest::newRow("connection closed") << "closed" << int(FtpError::ConnectionLost);
     QTest::newRow("service closing") << "421" << int(FtpError::ConnectionLost);
     QTest::newRow("silent server") << "silent" << int(FtpError::TimedOut);
+    // Unlike the server's 425, a data connection that cannot be made is no answer of the server's.
+    QTest::newRow("data connection cannot be made") << "no data" << int(FtpError::DataConnectionFailed);
     QTest::newRow("remote folder without a connection") << "PWD not connected" << int(FtpError::NotConnected);
 }
 
@@ -186,6 +188,10 @@ void TestFtpControl::otherFailuresRaise() {
         s.server.setReply("DELE", 421, QStringLiteral("Service closing"));
     if (situation == QLatin1String("silent"))
         s.server.setSilent("DELE");
+    if (situation == QLatin1String("no data")) {
+        s.server.setNoDataConnection(true);
+        s.server.setFile(QStringLiteral("f.txt"), "content");
+    }
     CurrentFolder inDir(s.dir.path());
     const qsizetype commandsBefore = s.server.transcript().size();
     const int raised = FailureOf([&] {
@@ -197,6 +203,8 @@ void TestFtpControl::otherFailuresRaise() {
             s.ftp.GetFile(QStringLiteral(".."), QStringLiteral(".."));
         else if (situation == QLatin1String("PWD not connected"))
             s.ftp.RemoteDir();
+        else if (situation == QLatin1String("no data"))
+            s.ftp.GetFile(QStringLiteral("f.txt"), QStringLiteral("f.txt"));
         else
             s.ftp.DeleteFile(QStringLiteral("f.txt"));
     });

@@ -35,13 +35,15 @@ void TestKeyRandom::valuesStayBelowOne() {
 
 void TestKeyRandom::keyNumbersAreDigitsBelowTenThousand() {
     static const QRegularExpression digits(QStringLiteral("^(0|[1-9][0-9]{0,3})$"));
+    // A fixed seed keeps the run repeatable; 300,000 draws from 10,000 numbers would miss one of them with a
+    // chance of about 10^-9 for a generator that spreads its values evenly.
+    SeedKeyRandom(19970115);
     QSet<QString> seen;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 300000; ++i) {
         const QString text = NextKeyNumberText();
         QVERIFY2(digits.match(text).hasMatch(), qPrintable(text));
         seen.insert(text);
     }
-    // 100,000 draws from 10,000 numbers miss one of them with a chance of about 10^-40.
     QCOMPARE(seen.size(), 10000);
 }
 

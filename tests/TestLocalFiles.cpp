@@ -2,6 +2,7 @@
 // rights that never pass through a symbolic link.
 #include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
+#include "support/RaisedFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 using namespace vorlick;
+using vorlick::test::FailureOf;
 
 Q_DECLARE_METATYPE(LocalEntryKind)
 
@@ -59,16 +61,6 @@ struct Entries {
     // Whether the entry itself is there, a dangling link too.
     bool there(const QString& name) const { return LocalEntryKindOf(path(name)) != LocalEntryKind::Missing; }
 };
-
-// The failure number a step raises, 0 when it raises none.
-template <class Step> int failureOf(Step step) {
-    try {
-        step();
-    } catch (const RoutineFailure& failure) {
-        return failure.number();
-    }
-    return 0;
-}
 
 int modeOf(const QString& path) {
     struct stat info {};
@@ -131,9 +123,9 @@ void TestLocalFiles::lengths() {
     QVERIFY(file.resize(qint64(3) * 1000 * 1000 * 1000));
     file.close();
     QCOMPARE(LocalFileLength(big), qint64(3) * 1000 * 1000 * 1000);
-    QCOMPARE(failureOf([&] { LocalFileLength(entries.path("nothing")); }), Failure::FileNotFound);
-    QCOMPARE(failureOf([&] { LocalFileLength(entries.path("dangling")); }), Failure::FileNotFound);
-    QCOMPARE(failureOf([&] { LocalFileLength(entries.path("folder")); }), Failure::PathFileAccess);
+    QCOMPARE(FailureOf([&] { LocalFileLength(entries.path("nothing")); }), Failure::FileNotFound);
+    QCOMPARE(FailureOf([&] { LocalFileLength(entries.path("dangling")); }), Failure::FileNotFound);
+    QCOMPARE(FailureOf([&] { LocalFileLength(entries.path("folder")); }), Failure::PathFileAccess);
 }
 
 void TestLocalFiles::removeFile_data() {
@@ -159,7 +151,7 @@ void TestLocalFiles::removeFile() {
     QFETCH(QStringList, gone);
     QFETCH(QStringList, kept);
     Entries entries;
-    QCOMPARE(failureOf([&] { RemoveLocalFile(entries.path(name)); }), failure);
+    QCOMPARE(FailureOf([&] { RemoveLocalFile(entries.path(name)); }), failure);
     for (const QString& entry : gone)
         QVERIFY2(!entries.there(entry), qPrintable(entry));
     for (const QString& entry : kept)
@@ -184,7 +176,7 @@ void TestLocalFiles::removeFolder() {
     QFETCH(QStringList, kept);
     Entries entries;
     QDir(entries.dir.path()).mkdir("empty");
-    QCOMPARE(failureOf([&] { RemoveLocalFolder(entries.path(name)); }), failure);
+    QCOMPARE(FailureOf([&] { RemoveLocalFolder(entries.path(name)); }), failure);
     QCOMPARE(entries.there(name), failure != 0 && name != QLatin1String("nothing"));
     for (const QString& entry : kept)
         QVERIFY2(entries.there(entry), qPrintable(entry));
@@ -213,7 +205,7 @@ void TestLocalFiles::hookMakesARemovalFail() {
         seen << path;
         return path == target ? error : 0;
     });
-    QCOMPARE(failureOf([&] { folder ? RemoveLocalFolder(target) : RemoveLocalFile(target); }), failure);
+    QCOMPARE(FailureOf([&] { folder ? RemoveLocalFolder(target) : RemoveLocalFile(target); }), failure);
     QVERIFY(QFileInfo::exists(target));
     // Every other removal still goes through.
     RemoveLocalFile(entries.path("other"));
@@ -233,7 +225,7 @@ void TestLocalFiles::folderMadeWritable() {
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 01000) == 0);
     MakeFolderWritableByOwner(folder);
     QCOMPARE(modeOf(folder), 01700);
-    QCOMPARE(failureOf([&] { MakeFolderWritableByOwner(entries.path("nothing")); }), Failure::PathNotFound);
+    QCOMPARE(FailureOf([&] { MakeFolderWritableByOwner(entries.path("nothing")); }), Failure::PathNotFound);
 }
 
 void TestLocalFiles::linkedFolderKeepsItsRights() {

@@ -1,11 +1,12 @@
-// The layers the windows are built on: the three-dimensional button, the window timer, the file dialog and the
-// message box.
+// The layers the windows are built on: the three-dimensional button, the window timer, the progress bar, the file
+// dialog and the message box.
 #include "platform/core/RoutineFailure.h"
 #include "platform/gui/CommonDialog.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/Timer.h"
+#include "support/RaisedFailure.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -260,13 +261,7 @@ void TestPlatformControls::progressBarValue() {
     }
     bar.setValue(55);
     for (const int outside : {-1, 101}) {
-        bool raised = false;
-        try {
-            bar.setValue(outside);
-        } catch (const RoutineFailure& failure) {
-            raised = failure.number() == Failure::InvalidCall;
-        }
-        QVERIFY(raised);
+        QCOMPARE(vorlick::test::FailureOf([&] { bar.setValue(outside); }), Failure::InvalidCall);
         QCOMPARE(bar.Value(), 55);
     }
 }

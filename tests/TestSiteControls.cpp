@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include "support/FakeBrowser.h"
+#include "support/PaintCounter.h"
 #include "support/RaisedFailure.h"
 
 using namespace vorlick;
@@ -46,17 +47,6 @@ QStringList TextsOf(TreeView& tree) {
     }
     return texts;
 }
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -212,7 +202,7 @@ void TestSiteControls::treeNodesInOrderOfAdding() {
     // A child of the first site after the second site: the list keeps the order of adding, not of the tree.
     TreeNode user =
         nodes.Add(QStringLiteral("S1"), TreeRelationship::Child, QStringLiteral("U1"), QStringLiteral("bob"));
-    nodes.Add(QString(), TreeRelationship::Child, QStringLiteral("B"), QStringLiteral("top level"));
+    nodes.Add(QStringLiteral("B"), QStringLiteral("top level"));
 
     QCOMPARE(nodes.Count(), 5);
     QCOMPARE(TextsOf(tree), (QStringList{"FTP Sites", "one.example", "two.example", "bob", "top level"}));
@@ -248,9 +238,10 @@ void TestSiteControls::treeRefusesWhatWouldBreakItsKeys_data() {
     QTest::addColumn<int>("relationship");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("failure");
-    QTest::newRow("key of the root again") << "" << 4 << "ROO" << Failure::KeyNotUnique;
+    QTest::newRow("key of the root again") << "S1" << 4 << "ROO" << Failure::KeyNotUnique;
     QTest::newRow("key of a child again, as a child") << "ROO" << 4 << "S1" << Failure::KeyNotUnique;
     QTest::newRow("unknown relative") << "S9" << 4 << "S2" << Failure::ElementNotFound;
+    QTest::newRow("the empty key names no relative") << "" << 4 << "S2" << Failure::ElementNotFound;
     QTest::newRow("keys are compared exactly") << "ROO" << 4 << "s1" << 0;
     QTest::newRow("a relationship other than child") << "ROO" << 1 << "S2" << Failure::InvalidCall;
     QTest::newRow("no key twice is no clash") << "ROO" << 4 << "" << 0;
@@ -419,7 +410,7 @@ void TestSiteControls::labelRefreshPaintsAtOnce() {
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     QCoreApplication::processEvents();
-    PaintCounter counter;
+    test::PaintCounter counter;
     label.installEventFilter(&counter);
     label.setCaption(QStringLiteral("Connecting host..."));
     QCOMPARE(counter.paints, 0); // a plain change waits for the message loop

@@ -1,5 +1,7 @@
 #include "platform/ftp/FtpNames.h"
 
+#include <algorithm>
+
 namespace vorlick {
 
 namespace {
@@ -79,6 +81,9 @@ bool holdsSurrogate(QStringView text) {
 } // namespace
 
 QString FtpTextFromWire(QByteArrayView bytes) {
+    // Most of what servers send is ASCII, which is text as it stands.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QString text;
     text.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {

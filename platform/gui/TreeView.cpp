@@ -114,15 +114,12 @@ TreeNode TreeNodeCollection::Add(const QString& key, const QString& text) {
 
 TreeNode TreeNodeCollection::Add(const QString& relativeKey, int relationship, const QString& key,
                                  const QString& text) {
-    if (relativeKey.isEmpty()) {
-        return Add(key, text);
-    }
     if (relationship != TreeRelationship::Child) {
         RaiseFailure(
             Failure::InvalidCall,
             QStringLiteral("Nodes are added only as the last child of their relative, not by %1.").arg(relationship));
     }
-    QTreeWidgetItem* relative = view_->keys_.value(relativeKey);
+    QTreeWidgetItem* relative = relativeKey.isEmpty() ? nullptr : view_->keys_.value(relativeKey);
     if (!relative) {
         RaiseFailure(Failure::ElementNotFound, QStringLiteral("No node has the key \"%1\".").arg(relativeKey));
     }

@@ -62,8 +62,9 @@ public:
     // A top-level node after the existing ones. A key already present raises KeyNotUnique.
     TreeNode Add(const QString& key, const QString& text);
     // The last child of the node whose key is `relativeKey`; relationship must be TreeRelationship::Child (any
-    // other raises InvalidCall). An empty relative key adds a top-level node. An unknown relative raises
-    // ElementNotFound, a key already present KeyNotUnique; either way nothing is added.
+    // other raises InvalidCall). A relative that names no node (the empty key included: no node has it) raises
+    // ElementNotFound, a key already present KeyNotUnique; either way nothing is added. The top-level form above
+    // is the one without a relative.
     TreeNode Add(const QString& relativeKey, int relationship, const QString& key, const QString& text);
     void Clear();
     int Count() const;

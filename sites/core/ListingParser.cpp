@@ -10,32 +10,48 @@ namespace vorlick {
 
 namespace {
 
-constexpr std::array<QLatin1StringView, 12> Months{
-    QLatin1StringView(" jan "), QLatin1StringView(" feb "), QLatin1StringView(" mar "), QLatin1StringView(" apr "),
-    QLatin1StringView(" may "), QLatin1StringView(" jun "), QLatin1StringView(" jul "), QLatin1StringView(" aug "),
-    QLatin1StringView(" sep "), QLatin1StringView(" oct "), QLatin1StringView(" nov "), QLatin1StringView(" dec "),
-};
+// The months in calendar order, in small letters; in a line each stands between two blanks.
+constexpr std::array<const char16_t*, 12> Months{u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                                 u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
 
 constexpr QLatin1StringView EntryKinds("-dlbcp");
 constexpr qsizetype DateLength = 12;
 constexpr qsizetype SizeWindow = 9;
 
-// Small letters for A to Z only: every other character keeps its place, so positions found in the lowered line
-// are positions in the line.
-QString lowerAscii(const QString& line) {
-    QString lowered = line;
-    for (QChar& c : lowered) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return lowered;
+// Small letters for A to Z only: every other character stays as it is.
+char16_t lowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
 }
 
-// Where the first month in calendar order occurs: the index of its blank, -1 when none does.
+// The month of three letters (any letter case), its place in the calendar from 0; -1 for any other text.
+int monthNumber(char16_t a, char16_t b, char16_t c) {
+    a = lowerAscii(a);
+    b = lowerAscii(b);
+    c = lowerAscii(c);
+    for (std::size_t m = 0; m < Months.size(); ++m) {
+        if (Months[m][0] == a && Months[m][1] == b && Months[m][2] == c)
+            return int(m);
+    }
+    return -1;
+}
+
+// Where the first month in calendar order occurs: the index of its blank, -1 when none does. One pass over the
+// line notes where each month first stands between blanks; the earliest month of the calendar that was seen wins.
 qsizetype monthBlank(const QString& line) {
-    const QString lowered = lowerAscii(line);
-    for (const QLatin1StringView month : Months) {
-        const qsizetype at = lowered.indexOf(month);
+    std::array<qsizetype, 12> first;
+    first.fill(-1);
+    const char16_t* text = reinterpret_cast<const char16_t*>(line.constData());
+    for (qsizetype i = 0; i + 4 < line.size(); ++i) {
+        // Every month's first letter is a letter: blanks in a row, as in the padding of the columns, start none.
+        if (text[i] != u' ' || text[i + 4] != u' ' || text[i + 1] == u' ')
+            continue;
+        const int month = monthNumber(text[i + 1], text[i + 2], text[i + 3]);
+        if (month >= 0 && first[month] < 0)
+            first[month] = i;
+        if (month == 0)
+            break; // nothing comes before January
+    }
+    for (const qsizetype at : first) {
         if (at >= 0)
             return at;
     }
@@ -84,6 +100,13 @@ std::optional<ListingEntry> ParseListingLine(const QString& line) {
 
 std::optional<QString> ListingLineJoiner::addPiece(const QString& piece) {
     const bool lineEnds = piece.contains(QLatin1Char('\n'));
+    if (lineEnds && m_pending.isEmpty() && !m_overlong) {
+        // The common case, a whole line in one piece.
+        QString line = ListingLineOf(piece);
+        if (line.size() > MaxLineLength)
+            return std::nullopt;
+        return line;
+    }
     if (!m_overlong)
         m_pending += piece;
     if (!lineEnds) {

@@ -1,20 +1,27 @@
 #include "sites/gui/frmClient.h"
 
 #include "platform/ftp/FtpControl.h"
+#include "platform/gui/AnimationControl.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/FileListBox.h"
+#include "platform/gui/ImageList.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/ProgressBar.h"
 #include "platform/gui/TextBox.h"
+#include "platform/gui/Timer.h"
+#include "platform/gui/Toolbar.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/ModuleValues.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace vorlick {
 
@@ -65,6 +72,10 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     txtDDE = Named(new TextBox(this), "txtDDE");
     txtDDE->setVisible(false); // only a go-between for the browser conversation
     lblStatus = Named(new Label(this), "lblStatus");
+    tmrCount = Named(new Timer(this), "tmrCount");
+    tmrCount->setInterval(500);
+    tmrCount->setEnabled(false);
+    ProgressBar1 = Named(new ProgressBar(this), "ProgressBar1");
 
     RemoteDirList = HiddenList(this, "RemoteDirList");
     RemoteDirListSize = HiddenList(this, "RemoteDirListSize");
@@ -92,6 +103,22 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     layout->addWidget(tvwAdd, 2, 0);
     layout->addWidget(ListView4, 2, 1);
     layout->addWidget(lblStatus, 3, 0, 1, 2);
+    layout->addWidget(ProgressBar1, 4, 0, 1, 2);
+
+    // The toolbar runs under the menus, the animation at its right end.
+    imlToolbar = Named(new ImageList(this), "imlToolbar");
+    Toolbar1 = Named(new Toolbar(this), "Toolbar1");
+    MhAnimate1 = Named(new AnimationControl(7, this), "MhAnimate1");
+    auto* top = new QWidget(this);
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(0);
+    topColumn->addWidget(layout->menuBar());
+    auto* toolRow = new QHBoxLayout();
+    toolRow->addWidget(Toolbar1, 1);
+    toolRow->addWidget(MhAnimate1);
+    topColumn->addLayout(toolRow);
+    layout->setMenuBar(top);
     resize(760, 520);
 }
 

@@ -5,15 +5,20 @@
 
 namespace vorlick {
 
+class AnimationControl;
 class ComboBox;
 class DirListBox;
 class FileListBox;
 class FtpControl;
+class ImageList;
 class Label;
 class ListBox;
 class ListView;
 class MenuItem;
+class ProgressBar;
 class TextBox;
+class Timer;
+class Toolbar;
 class TreeView;
 
 // The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
@@ -49,6 +54,14 @@ public:
     FtpControl* FtpClient1 = nullptr;
     DirListBox* Dir1 = nullptr;
     FileListBox* file1 = nullptr;
+    // The progress display of a single transfer: the timer is enabled exactly while one runs (its handler, which
+    // would fill the bar, is not the routines'); the bar is emptied when it ends.
+    Timer* tmrCount = nullptr;
+    ProgressBar* ProgressBar1 = nullptr;
+    ImageList* imlToolbar = nullptr;
+    Toolbar* Toolbar1 = nullptr;
+    // The seven frames of its animation, from 0.
+    AnimationControl* MhAnimate1 = nullptr;
 };
 
 } // namespace vorlick

@@ -1,6 +1,8 @@
 #include "sites/gui/frmSites.h"
 
+#include "platform/gui/ImageList.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Toolbar.h"
 #include "platform/gui/TreeView.h"
 
 #include <QMenuBar>
@@ -39,6 +41,10 @@ frmSites::frmSites() : Form(QStringLiteral("frmSites")) {
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
     layout->addWidget(TreeView1);
+
+    imlToolbar = Named(new ImageList(this), "imlToolbar");
+    Toolbar1 = Named(new Toolbar(this), "Toolbar1");
+    layout->insertWidget(0, Toolbar1); // under the menus, above the tree
     resize(360, 420);
 }
 

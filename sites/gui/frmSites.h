@@ -5,7 +5,9 @@
 
 namespace vorlick {
 
+class ImageList;
 class MenuItem;
+class Toolbar;
 class TreeView;
 
 // The site manager: the site tree TreeView1, whose pictures come in closed and open pairs (a kind's closed picture
@@ -17,6 +19,8 @@ public:
 
     TreeView* TreeView1 = nullptr;
     MenuItem* mnuConnect = nullptr;
+    ImageList* imlToolbar = nullptr;
+    Toolbar* Toolbar1 = nullptr;
 };
 
 } // namespace vorlick

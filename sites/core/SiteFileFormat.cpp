@@ -1,0 +1,84 @@
+#include "sites/core/SiteFileFormat.h"
+
+#include "app/core/LeadingNumber.h"
+#include "app/core/Scrambler.h"
+#include "platform/core/RoutineFailure.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vorlick::SiteFileFormat {
+
+namespace {
+constexpr const char* LineEnd = "\r\n";
+constexpr int InputPastEnd = 62; // reading on after the last line
+} // namespace
+
+QByteArray Record(const QString& text, const std::optional<QString>& parentKey, const QString& key, int image) {
+    QByteArray record;
+    record += text.toUtf8() + LineEnd;
+    record += (parentKey ? parentKey->toUtf8() : QByteArray(RootMarker)) + LineEnd;
+    record += StoredKey(key).toUtf8() + LineEnd;
+    record += ' ' + QByteArray::number(image) + ' ' + LineEnd;
+    return record;
+}
+
+QString StoredKey(const QString& key) {
+    const qsizetype hash = key.indexOf(u'#');
+    if (hash < 0) {
+        return key;
+    }
+    return key.left(hash + 1) + ScramblePassword(key.mid(hash + 1), QStringLiteral("ENC"));
+}
+
+QString KeyFromStored(const QString& stored) {
+    const qsizetype hash = stored.indexOf(u'#');
+    if (hash < 0) {
+        return stored;
+    }
+    return stored.left(hash + 1) + ScramblePassword(stored.mid(hash + 1), QStringLiteral("DEC"));
+}
+
+int ImageOf(const QString& line) {
+    QString digits = line;
+    digits.remove(u' ');
+    const double number = RoundHalfEven(LeadingNumber(digits));
+    if (!(std::fabs(number) <= std::numeric_limits<int>::max())) {
+        RaiseFailure(Failure::Overflow, QStringLiteral("\"%1\" is no picture number.").arg(line));
+    }
+    return static_cast<int>(number);
+}
+
+Reader::Reader(const QString& path) : file_(path) {
+    if (path.isEmpty() || !file_.open(QIODevice::ReadOnly)) {
+        RaiseFailure(Failure::FileNotFound, QStringLiteral("Cannot open the site file \"%1\".").arg(path));
+    }
+}
+
+bool Reader::atEnd() const {
+    return file_.atEnd();
+}
+
+QString Reader::readLine() {
+    if (file_.atEnd()) {
+        RaiseFailure(InputPastEnd, QStringLiteral("The site file ends in the middle of a record."));
+    }
+    QByteArray line;
+    char c = 0;
+    while (file_.getChar(&c)) {
+        if (c == '\n') {
+            break;
+        }
+        if (c == '\r') {
+            char next = 0;
+            if (file_.peek(&next, 1) == 1 && next == '\n') {
+                file_.getChar(&next);
+            }
+            break;
+        }
+        line += c;
+    }
+    return QString::fromUtf8(line);
+}
+
+} // namespace vorlick::SiteFileFormat

@@ -1,0 +1,309 @@
+// The site file and the site tree of the site manager.
+#include "app/core/Scrambler.h"
+#include "app/core/Settings.h"
+#include "platform/core/RoutineFailure.h"
+#include "platform/gui/TreeView.h"
+#include "sites/core/SiteFileFormat.h"
+#include "sites/gui/SiteFile.h"
+#include "sites/gui/frmSites.h"
+
+#include "support/RaisedFailure.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace vorlick;
+using vorlick::test::FailureOf;
+
+namespace {
+
+// One node as the file keeps it: text, parent key ("" for the root), key, image, expanded image.
+struct NodeRecord {
+    QString text;
+    QString parent;
+    QString key;
+    int image;
+    int expandedImage;
+    bool operator==(const NodeRecord&) const = default;
+};
+
+QList<NodeRecord> RecordsOf(TreeView* tree) {
+    QList<NodeRecord> records;
+    for (int i = 1; i <= tree->Nodes().Count(); ++i) {
+        const TreeNode node = tree->Nodes().Item(i);
+        const std::optional<TreeNode> parent = node.Parent();
+        records.append(
+            {node.Text(), parent ? parent->Key() : QString(), node.Key(), node.Image(), node.ExpandedImage()});
+    }
+    return records;
+}
+
+QStringList KeysOf(TreeView* tree) {
+    QStringList keys;
+    for (int i = 1; i <= tree->Nodes().Count(); ++i) {
+        keys << tree->Nodes().Item(i).Key();
+    }
+    return keys;
+}
+
+QByteArray ReadWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteWhole(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+const QByteArray RootRecord = "FTP Sites\r\n! Mirtle tree !\r\nROO\r\n 31 \r\n";
+
+} // namespace
+
+namespace QTest {
+template <> char* toString(const NodeRecord& record) {
+    return qstrdup(qPrintable(QStringLiteral("{%1 | %2 | %3 | %4 | %5}")
+                                  .arg(record.text, record.parent, record.key)
+                                  .arg(record.image)
+                                  .arg(record.expandedImage)));
+}
+} // namespace QTest
+
+class TestSiteFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void savedTreeLoadsTheSame();
+    void fileFormatByteForByte();
+    void handWrittenFiles_data();
+    void handWrittenFiles();
+    void noFileToLoad_data();
+    void noFileToLoad();
+    void refusedTreesLeaveTheOldFile_data();
+    void refusedTreesLeaveTheOldFile();
+    void failedWriteReachesTheCaller();
+    void siteFileReadableByItsOwnerOnly();
+
+private:
+    TreeView* tree() const { return frmSites::Default()->TreeView1; }
+    // A root, a site with settings, a user with a password: what the site manager makes.
+    void buildTree();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString sitePath_;
+};
+
+void TestSiteFile::init() {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    SettingsPath = folder_->filePath(QStringLiteral("mirtle.ini"));
+    sitePath_ = folder_->filePath(QStringLiteral("my sites.dat"));
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), sitePath_);
+}
+
+void TestSiteFile::cleanup() {
+    frmSites::ReleaseDefault();
+    SettingsPath.clear();
+    folder_.reset();
+}
+
+void TestSiteFile::buildTree() {
+    LoadSiteTree(); // no file yet: the root alone
+    TreeNodeCollection nodes = tree()->Nodes();
+    const auto add = [&](const char* parent, const QString& key, const QString& text, int image) {
+        nodes.Add(QLatin1String(parent), TreeRelationship::Child, key, text).setImage(image);
+    };
+    add("ROO", QStringLiteral("S1"), QStringLiteral("ftp.example.org"), 3);
+    add("S1", QStringLiteral("LOC1"), QStringLiteral("/home/ann/web site"), 5);
+    add("S1", QStringLiteral("POR1"), QStringLiteral("2121"), 5);
+    add("S1", QStringLiteral("U1"), QStringLiteral("ann"), 7);
+    add("U1", QStringLiteral("PW1#correct horse, battery"), QString(), 9);
+    add("ROO", QStringLiteral("S2"), QStringLiteral("  \"Zürich\", mirror  "), 3);
+    add("S2", QStringLiteral("U2"), QStringLiteral("bob"), 7);
+    add("U2", QStringLiteral("PW2#x"), QString(), 9); // one character
+    add("S2", QStringLiteral("U3"), QStringLiteral("eve"), 7);
+    add("U3", QStringLiteral("PW3#"), QString(), 9); // nothing behind the "#"
+    add("S2", QStringLiteral("U4"), QStringLiteral("joe"), 7);
+    add("U4", QStringLiteral("PW4#a#b#c"), QString(), 9); // "#" more than once
+    add("S2", QStringLiteral("U5"), QStringLiteral("kim"), 7);
+    add("U5", QStringLiteral("PW5#two\r\nlines \u00e9"), QString(), 9); // stored scrambled: anything goes
+    add("ROO", QStringLiteral("REM,odd key "), QStringLiteral(""), 0);
+}
+
+void TestSiteFile::savedTreeLoadsTheSame() {
+    buildTree();
+    const QList<NodeRecord> saved = RecordsOf(tree());
+    SaveSiteTree();
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + sitePath_);
+
+    frmSites::ReleaseDefault();
+    LoadSiteTree();
+    const QList<NodeRecord> loaded = RecordsOf(tree());
+    QCOMPARE(loaded.size(), saved.size());
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        NodeRecord expected = saved[i];
+        expected.expandedImage = i == 0 ? 32 : expected.image + 1; // every expanded picture is image + 1
+        QCOMPARE(loaded[i], expected);
+    }
+    QCOMPARE(tree()->Nodes().Item(QStringLiteral("S1")).Child()->Next()->Next()->Key(), QStringLiteral("U1"));
+}
+
+void TestSiteFile::fileFormatByteForByte() {
+    buildTree();
+    SaveSiteTree();
+    const QByteArray content = ReadWhole(sitePath_);
+    QVERIFY(content.startsWith(RootRecord));
+    QVERIFY(content.contains("ftp.example.org\r\nROO\r\nS1\r\n 3 \r\n"));
+    QVERIFY(content.contains("2121\r\nS1\r\nPOR1\r\n 5 \r\n"));
+    QVERIFY(content.contains(
+        "\r\nU1\r\nPW1#" + ScramblePassword(QStringLiteral("correct horse, battery"), QStringLiteral("ENC")).toUtf8() +
+        "\r\n 9 \r\n"));
+    QVERIFY(content.contains("\r\nU3\r\nPW3#\r\n"));
+    QVERIFY(content.contains(QStringLiteral("  \"Zürich\", mirror  \r\nROO\r\nS2\r\n").toUtf8()));
+    QVERIFY(content.endsWith("\r\nROO\r\nREM,odd key \r\n 0 \r\n"));
+    QVERIFY(!content.contains("correct horse"));
+    QVERIFY(!content.contains("\n\n") && content.count('\n') == content.count("\r\n")); // CR LF only
+    QCOMPARE(content.count("\r\n"), 4 * tree()->Nodes().Count());
+
+    // A one-character password is stored in the form that reads back whole, not as one bare number.
+    const qsizetype at = content.indexOf("PW2#") + 4;
+    const QByteArray stored = content.mid(at, content.indexOf('\r', at) - at);
+    QVERIFY2(stored.contains(','), stored.constData());
+    QCOMPARE(SiteFileFormat::KeyFromStored(QStringLiteral("PW2#") + QString::fromLatin1(stored)),
+             QStringLiteral("PW2#x"));
+}
+
+void TestSiteFile::handWrittenFiles_data() {
+    QTest::addColumn<QByteArray>("content"); // after the root's record
+    QTest::addColumn<QStringList>("keys");   // after the root's
+    const QByteArray site = "ftp.example.org\r\nROO\r\nS1\r\n 3 \r\n";
+    const QByteArray user = "ann\r\nS1\r\nU1\r\n 7 \r\n";
+    QTest::newRow("records in order") << site + user << QStringList{"S1", "U1"};
+    QTest::newRow("parent comes later") << user + site << QStringList{};
+    QTest::newRow("stops at a later record only") << site + "x\r\nU9\r\nU8\r\n 7 \r\n" + user << QStringList{"S1"};
+    QTest::newRow("root marker again") << site + "x\r\n! Mirtle tree !\r\nR2\r\n 1 \r\n" + user << QStringList{"S1"};
+    QTest::newRow("duplicate key") << site + "again\r\nROO\r\nS1\r\n 3 \r\n" + user << QStringList{"S1"};
+    QTest::newRow("root key again") << site + "again\r\nS1\r\nROO\r\n 3 \r\n" << QStringList{"S1"};
+    QTest::newRow("empty parent line") << site + "x\r\n\r\nU1\r\n 7 \r\n" << QStringList{"S1"};
+    QTest::newRow("cut after one line") << site + "ann\r\n" << QStringList{"S1"};
+    QTest::newRow("cut after two lines") << site + "ann\r\nS1\r\n" << QStringList{"S1"};
+    QTest::newRow("cut after three lines") << site + "ann\r\nS1\r\nU1" << QStringList{"S1"};
+    QTest::newRow("a blank line at the end") << site + "\r\n" << QStringList{"S1"};
+    QTest::newRow("last line without its end") << site + "ann\r\nS1\r\nU1\r\n 7 " << QStringList{"S1", "U1"};
+    QTest::newRow("lines ending in LF alone")
+        << QByteArray("ftp.example.org\nROO\nS1\n 3 \nann\nS1\nU1\n 7 \n") << QStringList{"S1", "U1"};
+    QTest::newRow("an image line no picture can be")
+        << site + "ann\r\nS1\r\nU1\r\n 1e99 \r\n" + "bob\r\nS1\r\nU2\r\n 7 \r\n"
+        << QStringList{"S1", "U1"};
+    QTest::newRow("lines ending in CR alone") << QByteArray("ftp.example.org\rROO\rS1\r 3 \r") << QStringList{"S1"};
+}
+
+void TestSiteFile::handWrittenFiles() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, keys);
+    WriteWhole(sitePath_, RootRecord + content);
+    LoadSiteTree();
+    QCOMPARE(KeysOf(tree()), QStringList{QStringLiteral("ROO")} + keys);
+}
+
+void TestSiteFile::noFileToLoad_data() {
+    QTest::addColumn<QString>("site"); // "@" the test's site file path
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no such file") << "@" << QByteArray();
+    QTest::newRow("empty Site entry") << "" << QByteArray();
+    QTest::newRow("a folder") << "~" << QByteArray();
+    QTest::newRow("empty file") << "@" << QByteArray("");
+    QTest::newRow("fewer than four lines") << "@" << QByteArray("FTP Sites\r\n! Mirtle tree !\r\nROO\r\n");
+    QTest::newRow("the root's record is never read")
+        << "@" << QByteArray("Other name\r\n! Mirtle tree !\r\nROO\r\n 7 \r\n");
+}
+
+void TestSiteFile::noFileToLoad() {
+    QFETCH(QString, site);
+    QFETCH(QByteArray, content);
+    site.replace(u'@', sitePath_).replace(u'~', folder_->path());
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), site);
+    if (!content.isNull()) {
+        WriteWhole(site, content);
+    }
+    frmSites::Default()->TreeView1->Nodes().Add(QStringLiteral("OLD"), QStringLiteral("left from before"));
+    LoadSiteTree();
+    QCOMPARE(RecordsOf(tree()), (QList<NodeRecord>{{QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32}}));
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + site);
+}
+
+void TestSiteFile::refusedTreesLeaveTheOldFile_data() {
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a node under a password") << "PW1#secret"
+                                             << "LEAK"
+                                             << "x";
+    QTest::newRow("a line break in a text") << "S1"
+                                            << "U9"
+                                            << "two\nlines";
+    QTest::newRow("a CR in a key") << "S1"
+                                   << "U9\r"
+                                   << "x";
+    QTest::newRow("a line break before the password") << "S1"
+                                                      << "U\n9#pw"
+                                                      << "x";
+}
+
+void TestSiteFile::refusedTreesLeaveTheOldFile() {
+    QFETCH(QString, parent);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    const QByteArray old = RootRecord + "old\r\nROO\r\nOLD\r\n 3 \r\n";
+    WriteWhole(sitePath_, old);
+    LoadSiteTree();
+    TreeNodeCollection nodes = tree()->Nodes();
+    nodes.Add(QStringLiteral("ROO"), 4, QStringLiteral("S1"), QStringLiteral("host")).setImage(3);
+    nodes.Add(QStringLiteral("S1"), 4, QStringLiteral("PW1#secret"), QString());
+    nodes.Add(parent, 4, key, text);
+    frmSites::Default()->setCaption(QStringLiteral("before"));
+    QCOMPARE(FailureOf([] { SaveSiteTree(); }), Failure::InvalidCall);
+    QCOMPARE(ReadWhole(sitePath_), old);
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("before"));
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files).size(), 2); // no new file left beside it
+}
+
+void TestSiteFile::failedWriteReachesTheCaller() {
+    LoadSiteTree();
+    frmSites::Default()->setCaption(QStringLiteral("before"));
+    for (const QString& site : {folder_->filePath(QStringLiteral("gone/sites.dat")), QString(), folder_->path()}) {
+        WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), site);
+        QCOMPARE(FailureOf([] { SaveSiteTree(); }), Failure::PathFileAccess);
+    }
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("before")); // the caption comes after the write
+    QVERIFY(QFileInfo(folder_->path()).isDir());
+}
+
+void TestSiteFile::siteFileReadableByItsOwnerOnly() {
+    buildTree();
+    SaveSiteTree();
+    QCOMPARE(QFile::permissions(sitePath_),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+    // An existing file keeps the permissions its owner gave it, and a link is written through to its file.
+    const QString shared = folder_->filePath(QStringLiteral("shared.dat"));
+    WriteWhole(shared, "x");
+    QVERIFY(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser | QFileDevice::ReadGroup));
+    const QString link = folder_->filePath(QStringLiteral("link.dat"));
+    QVERIFY(QFile::link(shared, link));
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), link);
+    SaveSiteTree();
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(ReadWhole(shared).startsWith(RootRecord));
+    QVERIFY(QFile::permissions(shared) & QFileDevice::ReadGroup);
+}
+
+QTEST_MAIN(TestSiteFile)
+#include "TestSiteFile.moc"
