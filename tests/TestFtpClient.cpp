@@ -2,6 +2,7 @@
 #include "support/FtpEventRecorder.h"
 #include "support/ScriptedFtpServer.h"
 
+#include <QElapsedTimer>
 #include <QHostInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -110,6 +111,8 @@ private slots:
     void lineBreaksAreRefusedBeforeAnythingIsSent();
     void oneCommandAtATime();
     void epsvRefusalFallsBackToPasvAtThePeerAddress();
+    void unreachableEpsvPortFallsBackToPasv_data();
+    void unreachableEpsvPortFallsBackToPasv();
     void missingDataConnectionIsAnError();
     void missingLocalFileSendsNothing();
     void serverGoingAwayWhileIdleClearsConnected();
@@ -682,6 +685,34 @@ void TestFtpClient::epsvRefusalFallsBackToPasvAtThePeerAddress() {
     QVERIFY(s.events.errorCodes().isEmpty());
     QCOMPARE(s.server.transcript().count("EPSV"), 1);
     QCOMPARE(s.server.transcript().count("PASV"), 2);
+}
+
+void TestFtpClient::unreachableEpsvPortFallsBackToPasv_data() {
+    QTest::addColumn<ScriptedFtpServer::DataPort>("epsvPort");
+    QTest::newRow("connect refused") << ScriptedFtpServer::DataPort::Refused;
+    QTest::newRow("connect unanswered") << ScriptedFtpServer::DataPort::Unanswered;
+}
+
+void TestFtpClient::unreachableEpsvPortFallsBackToPasv() {
+    // The server takes EPSV, but something in between lets only PASV data connections through. The transfer
+    // tries again once with PASV, well before the session's own time-out would drop the connection, and the
+    // session keeps to PASV.
+    QFETCH(ScriptedFtpServer::DataPort, epsvPort);
+    Session s(true);
+    s.client.setTimeout(60);
+    s.server.setExtendedPassivePort(epsvPort);
+    QCOMPARE(s.client.Connect(), 0);
+    QElapsedTimer took;
+    took.start();
+    const QByteArray first = patternBytes(70000);
+    QCOMPARE(s.client.PutFile(s.localFile("1", first), QStringLiteral("1")), 0);
+    QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(s.client.PutFile(s.localFile("2", "second"), QStringLiteral("2")), 0);
+    QCOMPARE(s.server.stored("1"), first);
+    QCOMPARE(s.server.stored("2"), QByteArray("second"));
+    QVERIFY(s.events.errorCodes().isEmpty());
+    QCOMPARE(s.server.transcript().mid(2), (QStringList{"TYPE I", "EPSV", "PASV", "STOR 1", "PASV", "STOR 2"}));
+    QCOMPARE(s.client.Status(), int(FtpClient::Ready));
 }
 
 void TestFtpClient::missingDataConnectionIsAnError() {

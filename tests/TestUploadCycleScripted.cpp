@@ -45,6 +45,8 @@ private slots:
 
     void remoteDirectoryComesBeforeTheFirstUpload();
     void deleteOfMissingFileGoesOnToRename();
+    void epsvThatLeadsNowhereFallsBackToPasv_data();
+    void epsvThatLeadsNowhereFallsBackToPasv();
     void checkDuringUploadAbortsAndSendsUpdate();
     void onlyIfNewSendsAgainAfterAFailedReplace_data();
     void onlyIfNewSendsAgainAfterAFailedReplace();
@@ -126,6 +128,28 @@ void TestUploadCycleScripted::deleteOfMissingFileGoesOnToRename() {
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QCOMPARE(driver_->window()->lblCounter->text(), QStringLiteral("Waiting till next send"));
     QCOMPARE(driver_->countColor(), QColor(0, 128, 0));
+}
+
+void TestUploadCycleScripted::epsvThatLeadsNowhereFallsBackToPasv_data() {
+    QTest::addColumn<ScriptedFtpServer::DataPort>("epsvPort");
+    QTest::newRow("connect refused") << ScriptedFtpServer::DataPort::Refused;
+    QTest::newRow("connect unanswered") << ScriptedFtpServer::DataPort::Unanswered;
+}
+
+void TestUploadCycleScripted::epsvThatLeadsNowhereFallsBackToPasv() {
+    // The server takes EPSV but its data port cannot be reached; only PASV gets through. The first upload must
+    // not end the cycle, and the checks after it go by PASV straight away.
+    QFETCH(ScriptedFtpServer::DataPort, epsvPort);
+    server_->setExtendedPassivePort(epsvPort);
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("RNTO report.txt")); }));
+    const QStringList transcript = server_->transcript();
+    QCOMPARE(transcript.count(QStringLiteral("EPSV")), 1);
+    QCOMPARE(transcript.mid(transcript.indexOf(QStringLiteral("EPSV")), 6),
+             (QStringList{"EPSV", "PASV", "STOR report.txt", "PASV", "STOR Vorlick.tmp", "DELE report.txt"}));
+    QVERIFY(driver_->messages.isEmpty());
+    QCOMPARE(Count(transcript, QStringLiteral("USER vorlick")), 1);
 }
 
 void TestUploadCycleScripted::checkDuringUploadAbortsAndSendsUpdate() {

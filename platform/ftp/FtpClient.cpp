@@ -26,6 +26,9 @@ namespace {
 constexpr qint64 MinUploadQueueBytes = 256 * 1024;
 constexpr int MaxTimeoutSeconds = 24 * 60 * 60;
 constexpr int QuitGraceMs = 2000;
+// How long a data connection may take to be accepted before the passive port counts as unreachable. Far shorter
+// than the session's time-out: a port that a firewall swallows must cost a PASV retry, not the connection.
+constexpr int DataConnectLimitMs = 10 * 1000;
 // QSaveFile's commit makes the new file durable before it replaces the old one. Left to the commit, the disk
 // writes a large download only after the last byte has come, which doubles its time; handing each stretch to the
 // disk as it is written lets the disk work while the network delivers, and the commit waits for the last one only.
@@ -144,6 +147,7 @@ struct FtpClient::Operation {
     qint64 targetHandedToDisk = 0;
     bool heldCr = false;
 
+    bool dataViaEpsv = false; // the data connection being made goes to the port EPSV named
     bool preliminary = false;
     bool dataDone = false;
     bool dataBroken = false;
@@ -802,6 +806,7 @@ void FtpClient::sendPassiveCommand() {
 }
 
 void FtpClient::openDataConnection(quint16 port) {
+    m_op->dataViaEpsv = m_step == Step::Epsv;
     m_step = Step::DataConnect;
     m_status = Transferring;
     m_data = new QTcpSocket(this);
@@ -810,8 +815,23 @@ void FtpClient::openDataConnection(quint16 port) {
     connect(m_data, &QIODevice::bytesWritten, this, &FtpClient::pumpUpload);
     connect(m_data, &QAbstractSocket::disconnected, this, &FtpClient::dataClosed);
     connect(m_data, &QAbstractSocket::errorOccurred, this, &FtpClient::dataFailed);
-    armTimer();
+    m_timer.start(std::min(DataConnectLimitMs, m_timeoutSeconds * 1000));
     m_data->connectToHost(m_control->peerAddress(), port);
+}
+
+void FtpClient::dataConnectFailed(FtpError error, const QString& problem) {
+    closeDataConnection();
+    if (m_op->dataViaEpsv) {
+        // The server took EPSV, but its port cannot be reached: a NAT or firewall helper in between that knows
+        // only PASV. This transfer tries once more by PASV, and so does the rest of the session. No transfer
+        // command went out yet, so the control connection is in step.
+        m_epsvRefused = true;
+        m_status = Busy;
+        m_step = Step::Pasv;
+        sendCommand("PASV");
+        return;
+    }
+    finishOperation(error, problem);
 }
 
 void FtpClient::dataConnected() {
@@ -861,8 +881,7 @@ void FtpClient::dataFailed() {
         return; // the disconnected signal follows and ends the data normally
     const QString problem = m_data->errorString();
     if (m_step == Step::DataConnect) {
-        closeDataConnection();
-        finishOperation(ftpSocketError(error, true), problem);
+        dataConnectFailed(ftpSocketError(error, true), problem);
         return;
     }
     m_op->dataBroken = true;
@@ -1032,6 +1051,10 @@ void FtpClient::dropConnection() {
 void FtpClient::timedOut() {
     if (m_aborting) {
         failOperationAndDrop(FtpError::AbortFailed, ftpErrorText(FtpError::TimedOut));
+        return;
+    }
+    if (m_op && m_step == Step::DataConnect) {
+        dataConnectFailed(FtpError::DataConnectionFailed, QStringLiteral("The data port did not answer"));
         return;
     }
     if (m_op)

@@ -36,11 +36,13 @@ namespace vorlick {
 // gets the error inside its pump; Connected is only emitted once the handler of the 230 before it has returned.
 // Abort, RemoteDir, RecvData and CloseFile wait for their answer in either way of calling, since they return it.
 //
-// Every wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the connection and is
-// reported as FtpError::TimedOut. A wait also ends when the client is destroyed or the application quits during it:
-// the call returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one
-// command is on the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never
-// appears in any text the component hands out.
+// Data connections go to the port EPSV names; a refused EPSV, or an EPSV port that refuses the connection or does
+// not take it within 10 seconds (Timeout when that is shorter), brings PASV for that transfer and the rest of the
+// session. Every other wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the
+// connection and is reported as FtpError::TimedOut. A wait also ends when the client is destroyed or the application
+// quits during it: the call returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped.
+// At most one command is on the wire at a time. Arguments with CR or LF are refused before anything is sent. The
+// password never appears in any text the component hands out.
 //
 // Names are the server's bytes: replies and listings become text, and command arguments bytes, through the lossless
 // mapping of FtpNames.h (valid UTF-8 as its text, any other byte as an escape code point that goes back to the same
@@ -196,6 +198,7 @@ private:
     void sendCommand(const QByteArray& verb, const QString& argument = QString());
     void sendPassiveCommand();
     void openDataConnection(quint16 port);
+    void dataConnectFailed(FtpError error, const QString& problem);
     void dataConnected();
     void dataReadable();
     void dataClosed();
@@ -246,8 +249,8 @@ private:
     QString m_pwdResult;
     int m_lookupId = -1;
     QList<QHostAddress> m_addresses;
-    int m_sessionType = -1; // TYPE in force on the connection, -1 before the first TYPE
-    bool m_epsvRefused = false;
+    int m_sessionType = -1;     // TYPE in force on the connection, -1 before the first TYPE
+    bool m_epsvRefused = false; // PASV for the rest of the session: EPSV refused, or its port unreachable
     std::unique_ptr<Operation> m_op;
     QByteArray m_listing; // listing bytes not yet taken by RecvData
     bool m_listingActive = false;

@@ -75,6 +75,10 @@ void ScriptedFtpServer::setNoDataConnection(bool on) {
     m_noData = on;
 }
 
+void ScriptedFtpServer::setExtendedPassivePort(DataPort port) {
+    m_epsvPort = port;
+}
+
 void ScriptedFtpServer::setHoldDataAfter(qint64 bytes) {
     m_holdAfterBytes = bytes;
 }
@@ -268,11 +272,28 @@ void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument) 
     }
 }
 
+quint16 ScriptedFtpServer::unansweredPort() {
+    if (!m_unanswered) {
+        // A backlog of none holds one connection that is never accepted; once it is there the kernel drops every
+        // further attempt, which the client sees as a connect that gets no answer.
+        m_unanswered = new QTcpServer(this);
+        m_unanswered->setListenBacklogSize(0);
+        m_unanswered->listen(QHostAddress(QHostAddress::LocalHost), 0);
+        m_unanswered->pauseAccepting();
+        m_queueFiller = new QTcpSocket(this);
+        m_queueFiller->connectToHost(QHostAddress(QHostAddress::LocalHost), m_unanswered->serverPort());
+        m_queueFiller->waitForConnected(2000);
+    }
+    return m_unanswered->serverPort();
+}
+
 void ScriptedFtpServer::answerPassive(bool extended) {
     closeData();
     quint16 port = 0;
-    if (m_noData) {
+    if (m_noData || (extended && m_epsvPort == DataPort::Refused)) {
         port = deadPort();
+    } else if (extended && m_epsvPort == DataPort::Unanswered) {
+        port = unansweredPort();
     } else {
         m_dataServer = new QTcpServer(this);
         m_dataServer->listen(QHostAddress(QHostAddress::LocalHost), 0);

@@ -20,6 +20,12 @@ namespace vorlick {
 class ScriptedFtpServer : public QObject {
     Q_OBJECT
 public:
+    // Where a passive reply points: a port that takes the data connection, one where nothing listens (the connect
+    // is refused), or one whose listener never answers (its accept queue is full, so connection attempts are
+    // dropped without a word, as behind a firewall).
+    enum class DataPort { Working, Refused, Unanswered };
+    Q_ENUM(DataPort)
+
     explicit ScriptedFtpServer(QObject* parent = nullptr);
     ~ScriptedFtpServer() override;
 
@@ -36,6 +42,7 @@ public:
     void clearScript(const QByteArray& verb);      // the command gets its default reply again
     void setCloseAfterBytes(qint64 bytes);         // mid-STOR: both connections closed once this much data arrived
     void setNoDataConnection(bool on);             // EPSV and PASV name a port where nobody listens
+    void setExtendedPassivePort(DataPort port);    // what EPSV's port does; PASV keeps working
     void setHoldDataAfter(qint64 bytes);           // STOR data is read up to this much, then no more; only ABOR ends it
     void setAbortReplies(const QList<int>& codes); // what ABOR gets during a transfer; default 426, then 226
     void setPasvAddress(const QString& dottedAddress); // the address PASV names; default 127.0.0.1
@@ -73,6 +80,7 @@ private:
     void handle(const QByteArray& verb, const QString& argument);
     void reply(int code, const QString& text);
     void answerPassive(bool extended);
+    quint16 unansweredPort();
     void acceptData();
     void startTransferIfReady();
     void readData();
@@ -92,6 +100,9 @@ private:
     qint64 m_closeAfterBytes = -1;
     qint64 m_holdAfterBytes = -1;
     bool m_noData = false;
+    DataPort m_epsvPort = DataPort::Working;
+    QTcpServer* m_unanswered = nullptr; // listens with a full accept queue; created when first needed
+    QTcpSocket* m_queueFiller = nullptr;
     QList<int> m_abortReplies{426, 226};
     QString m_pasvAddress = QStringLiteral("127.0.0.1");
     QString m_password;
