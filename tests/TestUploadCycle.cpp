@@ -1,5 +1,6 @@
 // The upload cycle end to end: the main window driven as a user would, against real vsftpd and pyftpdlib on
 // loopback, judged by what the server holds and the commands it received.
+#include "app/core/Clock.h"
 #include "app/core/Settings.h"
 #include "main/frmVorlick.h"
 #include "platform/ftp/FtpClient.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -74,6 +76,7 @@ private slots:
     void stopDuringWaitSendsNothing();
     void serverStoppedReconnectsUntilBack();
     void stopReturnsToIdle();
+    void abortOfAnUploadTheKernelHoldsIsPrompt();
     void closingDuringUploadAbortsSavesAndEnds_data();
     void closingDuringUploadAbortsSavesAndEnds();
 
@@ -442,6 +445,57 @@ void TestUploadCycle::stopReturnsToIdle() {
     QTest::qWait(1000);
     QCOMPARE(server_->commands(), afterStop);
     QVERIFY(driver_->isIdle());
+}
+
+void TestUploadCycle::abortOfAnUploadTheKernelHoldsIsPrompt() {
+    // A slow server, and an upload that the kernel's socket buffers take whole at once: what the server has still
+    // to read is no longer in the program. The check that overtakes the upload must end it at once all the same,
+    // so that the update goes out now and not once the server has drained the old data.
+    ManualClock clock;
+    SetClock(&clock);
+    FtpServerOptions options;
+    options.bytesPerSecond = 40 * 1024;
+    server_ = MakeServer(Server::Vsftpd, options);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    driver_->writeLocal(QStringLiteral("report.txt"), Version(0, 1000));
+    QVERIFY(startAndUpload(Every(QStringLiteral("65"), QStringLiteral("seconds"))));
+    const auto tempStores = [&] { return Count(server_->commands(), QStringLiteral("STOR Vorlick.tmp")); };
+    QElapsedTimer clockOn;
+    clockOn.start();
+    qint64 abortedAt = -1;
+    qint64 nextStoreAt = -1;
+    QTimer probe; // runs inside the waits of the abort too
+    connect(&probe, &QTimer::timeout, this, [&] {
+        if (abortedAt < 0 && driver_->status() == QLatin1String("Aborting current send and sending update instead.")) {
+            abortedAt = clockOn.elapsed();
+        }
+        if (abortedAt >= 0 && nextStoreAt < 0 && tempStores() == 2) {
+            nextStoreAt = clockOn.elapsed();
+        }
+        if (driver_->window()->Recovering) {
+            clock.advanceSeconds(1); // a reconnect's pause would otherwise never end
+        }
+    });
+    probe.start(5);
+
+    const QByteArray big = Version(1, 1024 * 1024);
+    driver_->writeLocal(QStringLiteral("report.txt"), big);
+    clock.advanceSeconds(66);
+    QVERIFY(WaitFor([&] { return tempStores() == 1; }));
+    QTest::qWait(1500);
+    QVERIFY(QFileInfo(server_->filePath(QStringLiteral("Vorlick.tmp"))).size() < big.size() / 4);
+    const QByteArray update = Version(2, 1000);
+    driver_->writeLocal(QStringLiteral("report.txt"), update);
+    clock.advanceSeconds(66);
+    QVERIFY(WaitFor([&] { return nextStoreAt >= 0; }, 20000));
+    qInfo("next upload %lld ms after the abort began", nextStoreAt - abortedAt);
+    QVERIFY2(nextStoreAt - abortedAt < 10000, qPrintable(QString::number(nextStoreAt - abortedAt)));
+    QVERIFY(WaitFor([&] { return FileContents(server_->filePath(QStringLiteral("report.txt"))) == update; }));
+    // The aborted upload was never renamed: the one rename is the update's.
+    QCOMPARE(FileCommands(server_->commands()),
+             (QStringList{"STOR report.txt", "STOR Vorlick.tmp", "ABOR", "STOR Vorlick.tmp", "DELE report.txt",
+                          "RNFR Vorlick.tmp", "RNTO report.txt"}));
+    QVERIFY(driver_->messages.isEmpty());
 }
 
 void TestUploadCycle::closingDuringUploadAbortsSavesAndEnds_data() {

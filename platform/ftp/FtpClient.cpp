@@ -93,13 +93,23 @@ char typeLetter(int fileType) {
 }
 
 // A closed data connection normally ends in FIN, which a server cannot tell from the end of the file. An aborted
-// upload ends in a reset instead, so that the server sees a failed transfer rather than a short file.
+// upload ends in a reset instead, so that the server sees a failed transfer rather than a short file, and the
+// kernel drops what it still holds of the upload instead of feeding it to a slow server before ABOR is read.
 void resetOnClose(QTcpSocket* socket) {
     const qintptr descriptor = socket->socketDescriptor();
     if (descriptor < 0)
         return;
     linger option{1, 0};
     ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &option, sizeof option);
+}
+
+// The end of an upload's data: the server reads FIN after the last byte. Only the sending side is shut, so the
+// socket stays ours until the server's final reply, and an abort before then can still reset it, however much of
+// the file the kernel holds at that moment.
+void endSending(QTcpSocket* socket) {
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor >= 0)
+        ::shutdown(int(descriptor), SHUT_WR);
 }
 
 void startWriteback(QSaveFile& file, qint64& handedToDisk) {
@@ -899,7 +909,7 @@ void FtpClient::pumpUpload() {
     if (op.sourceEnd && m_data->bytesToWrite() == 0) {
         op.allSent = true;
         op.source.reset();
-        m_data->disconnectFromHost();
+        endSending(m_data);
     }
 }
 
@@ -952,7 +962,7 @@ void FtpClient::closeDataConnection() {
     QTcpSocket* data = m_data;
     m_data = nullptr;
     data->disconnect(this);
-    if (m_op && m_op->transfer == Transfer::Store && !m_op->allSent)
+    if (m_op && m_op->transfer == Transfer::Store && (!m_op->allSent || !m_op->finalReceived))
         resetOnClose(data);
     data->abort();
     data->deleteLater();

@@ -106,12 +106,14 @@ public:
     // Resolves the host, connects, logs in with USER/PASS. Connected follows the 230 reply.
     int Connect();
     // Sends QUIT when the session is idle and closes the connection at once; a running command or transfer is
-    // dropped (an unfinished upload's data connection is reset). Returns 0, also when no connection is open.
+    // dropped (the data connection of an upload without its final reply is reset, also when every byte has been
+    // handed to the socket). Returns 0, also when no connection is open.
     int Disconnect();
-    // Ends the running operation: a transfer's data connection is closed, ABOR sent and the server's replies to
-    // the transfer and to ABOR are consumed without events. Returns 0 on success and when nothing runs; on a
-    // failure the connection is dropped and FtpError::AbortFailed returned. Replies posted before the call and not
-    // yet delivered are dropped, in every case: none of them reaches a handler once Abort has returned.
+    // Ends the running operation: a transfer's data connection is closed (reset for an upload without its final
+    // reply, as in Disconnect), ABOR sent and the server's replies to the transfer and to ABOR are consumed without
+    // events. Returns 0 on success and when nothing runs; on a failure the connection is dropped and
+    // FtpError::AbortFailed returned. Replies posted before the call and not yet delivered are dropped, in every
+    // case: none of them reaches a handler once Abort has returned.
     int Abort();
 
     // Read: the server's current directory (PWD); empty when it cannot be had, which is reported like the failure
