@@ -259,8 +259,19 @@ void TestSiteConnection::userConnectsWithItsPassword() {
     // The site's settings are not read for one of its users.
     sites.add(QStringLiteral("S1"), QStringLiteral("POR1"), QStringLiteral("1"));
     sites.add(QStringLiteral("S1"), QStringLiteral("REM1"), QStringLiteral("/home"));
-    const TreeNode user = sites.add(QStringLiteral("S1"), QStringLiteral("U1"), server->userName());
-    sites.add(QStringLiteral("U1"), QStringLiteral("P1#") + server->password(), QString());
+    const TreeNode wrong = sites.add(QStringLiteral("S1"), QStringLiteral("U1"), server->userName());
+    sites.add(QStringLiteral("U1"), QStringLiteral("P1#not the password"), QString());
+    const TreeNode user = sites.add(QStringLiteral("S1"), QStringLiteral("U2"), server->userName());
+    sites.add(QStringLiteral("U2"), QStringLiteral("P2#") + server->password(), QString());
+
+    // A wrong password leaves Connect enabled for another try.
+    sites.select(wrong);
+    ConnectSite();
+    QCOMPARE(SiteFtpError, int(FtpError::PasswordRefused));
+    QVERIFY(!frmClient::Default()->FtpClient1->Connected());
+    QVERIFY(menusSayNotConnected());
+    QVERIFY(frmSites::Default()->mnuConnect->Enabled());
+
     sites.select(user);
     ConnectSite();
 

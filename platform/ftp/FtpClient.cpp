@@ -344,10 +344,10 @@ QString FtpClient::RecvData() {
         if (start > 0 && start < take && (uchar(m_listing[start]) & 0xC0) == 0xC0)
             take = start;
     }
-    const QByteArray piece = m_listing.left(take);
+    QString piece = FtpTextFromWire(QByteArrayView(m_listing).first(take));
     m_listing.remove(0, take);
     m_recvLen = int(take);
-    return FtpTextFromWire(piece);
+    return piece;
 }
 
 int FtpClient::CloseFile() {
