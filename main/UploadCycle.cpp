@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cerrno>
@@ -259,7 +260,6 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
 }
 
 bool frmVorlick::waitForSource() {
-    checkWaiting_ = true;
     bool ready = false;
     for (;;) {
         const SourceLength length = LengthOf(txtFileName->text());
@@ -280,18 +280,20 @@ bool frmVorlick::waitForSource() {
             break;
         }
     }
-    checkWaiting_ = false;
     return ready;
 }
 
 void frmVorlick::CheckAndSend() {
-    if (checkWaiting_) {
-        // A check already waits for the source inside this one's caller; a second wait would nest without end.
+    if (checkRunning_) {
+        // A tick inside this check's own wait or pumps: a second check would wait inside the first without end, or
+        // send while the first one is about to, and the first would then end the second's send animation.
         return;
     }
     if (stoppingMessages_ > 0) {
         return; // the cycle stops once the user has read the message
     }
+    checkRunning_ = true;
+    const auto checkDone = qScopeGuard([this] { checkRunning_ = false; });
     if (!BaselineTaken) {
         if (const std::optional<QDateTime> changed = FileTime(txtFileName->text())) {
             LastSentFileTime = *changed;

@@ -60,6 +60,7 @@ private slots:
     void runtimeFailureNumbers_data();
     void runtimeFailureNumbers();
     void stopWhileSendingPumpsSendsNothing();
+    void checkInsideTheSendPumpLeavesTheSendAlone();
     void connectionLostWhileDeletingOrRenamingReconnects_data();
     void connectionLostWhileDeletingOrRenamingReconnects();
     void openStoppingMessageHoldsTheChecks();
@@ -442,6 +443,29 @@ void TestUploadCycleScripted::stopWhileSendingPumpsSendsNothing() {
     QVERIFY(driver_->isIdle());
     QVERIFY(!server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")));
     QCOMPARE(int(server_->transcript().count(QStringLiteral("USER vorlick"))), 1);
+}
+
+void TestUploadCycleScripted::checkInsideTheSendPumpLeavesTheSendAlone() {
+    // A tick that comes while a check pumps right before its upload runs a second check inside the first. That
+    // one must return at once: had it sent, the outer check would find the cycle moved on and, back from its pump,
+    // end the send animation of the upload that now runs.
+    QVERIFY(startAndUpload());
+    server_->setHoldDataAfter(1024); // the upload stays under way
+    frmVorlick* window = driver_->window();
+    int nested = 0;
+    QTimer::singleShot(0, this, [&] {
+        ++nested;
+        window->CheckAndSend();
+    });
+    window->CheckAndSend();
+    QCOMPARE(nested, 1);
+    QCOMPARE(window->TransferState, qint16(3));
+    QVERIFY(window->img2->isVisible());
+    QVERIFY(window->tmrPicture->Enabled());
+    QCOMPARE(window->lblCounter->text(), QStringLiteral("Sending Now"));
+    QVERIFY(WaitFor([this] { return server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")); }));
+    QTest::qWait(300);
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("STOR Vorlick.tmp")), 1);
 }
 
 void TestUploadCycleScripted::connectionLostWhileDeletingOrRenamingReconnects_data() {
