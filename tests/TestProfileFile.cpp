@@ -141,9 +141,10 @@ void TestProfileFile::read() {
 }
 
 void TestProfileFile::readLongValue() {
-    const QByteArray longValue(300, 'x');
+    // The program itself writes values this long (a scrambled password, a deep path): they must read back whole.
+    const QByteArray longValue = QByteArray(300, 'x') + "end";
     WriteFile(path, "[Options]\nFile=" + longValue + "\n");
-    QCOMPARE(ReadSetting("Options", "File"), QString(249, u'x'));
+    QCOMPARE(ReadSetting("Options", "File"), QString::fromLatin1(longValue));
 }
 
 void TestProfileFile::readMissingFile() {

@@ -9,6 +9,8 @@
 #include "support/CycleDriver.h"
 #include "support/ScriptedFtpServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -61,6 +63,7 @@ private slots:
     void connectionLostWhileDeletingOrRenamingReconnects_data();
     void connectionLostWhileDeletingOrRenamingReconnects();
     void openStoppingMessageHoldsTheChecks();
+    void longPasswordAndPathSurviveClosing();
 
 private:
     // Starts a cycle on the scripted server and waits for its first upload.
@@ -494,6 +497,40 @@ void TestUploadCycleScripted::openStoppingMessageHoldsTheChecks() {
     QCOMPARE(driver_->messages, QStringList{QStringLiteral("Login failed. Check username and password.")});
     QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
     QVERIFY(driver_->isIdle());
+}
+
+void TestUploadCycleScripted::longPasswordAndPathSurviveClosing() {
+    // A long password stores as several times its length in scrambled form, and a file deep in folders has a long
+    // path. Both are written at Start and at closing; the next start must read them back whole, or it would log in
+    // with a wrong password, miss the file, and store the damaged values over the good ones at its next save.
+    QString password;
+    for (int i = 0; i < 100; ++i) {
+        password += QChar(i % 10 == 0 ? u'\u00e9' : QChar(u'a' + i % 26));
+    }
+    QString folder = driver_->folder();
+    while (folder.size() < 290) {
+        folder += QStringLiteral("/a-folder-deep-down");
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const QString deepFile = folder + QStringLiteral("/report.txt");
+    QVERIFY(QFile::copy(local_, deepFile));
+    QVERIFY(deepFile.size() >= 300);
+    server_->setPassword(password);
+
+    CycleSettings settings = Every(QStringLiteral("5"), QStringLiteral("seconds"));
+    settings.file = deepFile;
+    settings.password = password;
+    for (int start = 1; start <= 2; ++start) {
+        frmVorlick* window = start == 1 ? driver_->open(settings, server_->port()) : driver_->reopen(server_->port());
+        QCOMPARE(window->txtPassword->text(), password);
+        QCOMPARE(window->txtFileName->text(), deepFile);
+        driver_->pressStart();
+        QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); }));
+        window->close();
+        QCOMPARE(driver_->programEnds, start);
+    }
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("STOR report.txt")), 2);
+    QVERIFY(driver_->messages.isEmpty());
 }
 
 QTEST_MAIN(TestUploadCycleScripted)

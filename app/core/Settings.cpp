@@ -6,18 +6,14 @@ namespace vorlick {
 
 QString SettingsPath;
 
-namespace {
-// The reader always kept room for a terminating zero in its 250-character buffer.
-constexpr int LongestValue = 249;
-} // namespace
-
 QString ReadSetting(const QString& section, const QString& key) {
     const QString path = SettingsPath;
     if (path.isEmpty()) {
         return {};
     }
-    const QByteArray raw = ProfileFile::read(path, section.toUtf8(), key.toUtf8());
-    return QString::fromUtf8(raw).left(LongestValue);
+    // Read whole: the program writes longer values itself (a scrambled password of some 60 characters and up, a
+    // deep path), and a cut one would come back wrong and be saved over the good one.
+    return QString::fromUtf8(ProfileFile::read(path, section.toUtf8(), key.toUtf8()));
 }
 
 void WriteSetting(const QString& section, const QString& key, const QString& value) {

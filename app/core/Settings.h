@@ -9,7 +9,7 @@ namespace vorlick {
 extern QString SettingsPath;
 
 // The value of one entry of the file SettingsPath names: empty when the file, section or key is missing, when the
-// value is empty and when reading fails; at most 249 characters.
+// value is empty and when reading fails; otherwise the whole value, however long.
 QString ReadSetting(const QString& section, const QString& key);
 
 // Stores one entry in the file SettingsPath names. An empty value leaves the key with an empty entry, it never

@@ -62,6 +62,12 @@ frmVorlick* CycleDriver::open(const CycleSettings& settings, quint16 port) {
                  settings.onlyIfNew ? QStringLiteral("True") : QStringLiteral("False"));
     WriteSetting(section, QStringLiteral("Show_splash"), QStringLiteral("False"));
     WriteSetting(section, QStringLiteral("Units"), settings.unit);
+    return reopen(port);
+}
+
+frmVorlick* CycleDriver::reopen(quint16 port) {
+    statusWatch_.stop();
+    frmVorlick::ReleaseDefault();
     window_ = frmVorlick::Default();
     window_->FtpClient1->setRemotePort(port);
     // Short waits for a server that does not answer, so that a test of a silent server is quick.

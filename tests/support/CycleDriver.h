@@ -45,6 +45,9 @@ public:
 
     // Stores the settings, creates and shows the main window, and points its FTP component at `port`.
     frmVorlick* open(const CycleSettings& settings, quint16 port);
+    // Creates and shows the main window anew from the settings file as it is, as a new start of the program
+    // would; a window still open is released first.
+    frmVorlick* reopen(quint16 port);
     frmVorlick* window() const { return window_; }
 
     // A local file in the driver's folder with this content; returns its path.
