@@ -279,6 +279,8 @@ void TestFolderWalks::remoteTransferCopiesFoldersAndFiles() {
                         {"src/sub/deeper/u.txt", NamedBytes("u.txt", 7)},
                         {"src/empty/", {}}};
     WriteTree(ftpd->rootPath(), tree);
+    WriteTree(ftpd->rootPath(), {{"elsewhere/not-fetched.txt", "x"}});
+    QVERIFY(QFile::link("../elsewhere", ftpd->filePath("src/linkdir"))); // passed over
     QVERIFY(LogInTo(*ftpd));
     QTemporaryDir local;
     frmClient& client = *frmClient::Default();
