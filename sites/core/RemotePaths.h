@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vorlick {
+
+// Remote paths as the transfers, walks and deletes build and compare them.
+
+// The remote path and the name with one "/" between them, none added when the path ends in "/" already.
+QString JoinRemotePath(const QString& path, const QString& name);
+
+// Whether two remote paths name the same folder as a server writes them: runs of "/" count as one and a trailing
+// "/" as none ("//a/" and "/a" are one folder). Nothing else is resolved, "." and ".." included, so a path
+// that steps out of a folder never matches one inside it.
+bool SameRemoteFolder(const QString& first, const QString& second);
+
+// A listing shows a symbolic link as its name, an arrow and its target ("docs -> /srv/docs"); for such an entry,
+// the link's own name, for any other no value.
+std::optional<QString> RemoteLinkName(const QString& listedName);
+
+} // namespace vorlick

@@ -1,0 +1,161 @@
+#include "sites/gui/FileTransfers.h"
+
+#include "app/core/LeadingNumber.h"
+#include "app/core/Paths.h"
+#include "platform/core/LocalFiles.h"
+#include "platform/core/RoutineFailure.h"
+#include "platform/ftp/FtpControl.h"
+#include "platform/gui/DirListBox.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListView.h"
+#include "platform/gui/MousePointer.h"
+#include "platform/gui/ProgressBar.h"
+#include "platform/gui/Timer.h"
+#include "sites/core/LocalName.h"
+#include "sites/core/ModuleValues.h"
+#include "sites/core/RemotePaths.h"
+#include "sites/gui/FilePanes.h"
+#include "sites/gui/FolderWalks.h"
+#include "sites/gui/ProgressLog.h"
+#include "sites/gui/RemoteListing.h"
+#include "sites/gui/frmClient.h"
+
+#include <cmath>
+
+namespace vorlick {
+
+namespace {
+
+constexpr int FolderIcon = 1;
+constexpr int FileIcon = 2;
+
+// The progress display of one transfer: the timer runs from here until the transfer call has returned or failed,
+// and then the display is cleared.
+class TransferDisplay {
+public:
+    explicit TransferDisplay(frmClient& client) : client_(client) { client_.tmrCount->setEnabled(true); }
+    ~TransferDisplay() {
+        client_.tmrCount->setEnabled(false);
+        client_.lblStatus->setCaption(QString());
+        client_.ProgressBar1->setValue(0);
+        client_.setMousePointer(Pointer::Default);
+    }
+    TransferDisplay(const TransferDisplay&) = delete;
+    TransferDisplay& operator=(const TransferDisplay&) = delete;
+
+private:
+    frmClient& client_;
+};
+
+// The size a remote pane's item shows: the leading number of its text, a whole number of bytes.
+qint64 ListedSize(const QString& text) {
+    const double number = RoundHalfEven(LeadingNumber(text));
+    // 2^63 is the first double beyond qint64.
+    if (!(std::fabs(number) < 9223372036854775808.0))
+        RaiseFailure(Failure::Overflow, QStringLiteral("The size %1 is too large").arg(text));
+    return qint64(number);
+}
+
+} // namespace
+
+void DownloadFile(const QString& name, qint64 size) {
+    frmClient& client = *frmClient::Default();
+    LocalNameOf(name);
+    DownloadTotal = size;
+    client.setMousePointer(Pointer::Hourglass);
+    AddLogLine(QStringLiteral("Downloading %1 (%2)").arg(name).arg(size));
+    BytesTransferred = 0;
+    const TransferDisplay display(client);
+    client.FtpClient1->GetFile(name, name);
+}
+
+void UploadFile(const QString& name, qint64 size) {
+    frmClient& client = *frmClient::Default();
+    if (!IsRegularFile(name))
+        RaiseFailure(LocalEntryKindOf(name) == LocalEntryKind::Missing ? Failure::FileNotFound
+                                                                       : Failure::PathFileAccess,
+                     QStringLiteral("%1 is not a regular file").arg(name));
+    AddLogLine(QStringLiteral("Uploading %1(%2)").arg(name).arg(size));
+    client.setMousePointer(Pointer::Hourglass);
+    BytesTransferred = 0;
+    const TransferDisplay display(client);
+    client.FtpClient1->PutFile(name, name);
+}
+
+void UploadSelection() {
+    frmClient& client = *frmClient::Default();
+    client.setMousePointer(Pointer::Hourglass);
+    if (const std::optional<ListItem> dropped = client.ListView2->DropHighlight()) {
+        client.ListView2->setSelectedItem(*dropped);
+        ShowRemoteFolder(dropped->Text());
+    }
+    const QString target = client.FtpClient1->RemoteDir();
+    if (ActivePane == 1) {
+        const int count = client.ListView1->ListItems().Count();
+        for (int position = count; position >= 1; --position) {
+            ListItem item = client.ListView1->ListItems().Item(position);
+            if (item.Selected()) {
+                if (item.SmallIcon() == FolderIcon) {
+                    const QString kept = client.Dir1->Path();
+                    WalkLocalTree(JoinPath(kept, item.Text()));
+                    client.Dir1->setPath(kept);
+                } else if (item.SmallIcon() == FileIcon) {
+                    item.setSelected(false);
+                    const QString name = item.Text();
+                    UploadFile(name, LocalFileLength(JoinPath(client.Dir1->Path(), name)));
+                }
+            }
+            ReadRemoteListing(target);
+        }
+        ShowRemoteFolder(target);
+    }
+    client.setMousePointer(Pointer::Default);
+}
+
+void DownloadSelection() {
+    frmClient& client = *frmClient::Default();
+    PassOver([&] { client.setMousePointer(Pointer::Hourglass); });
+    QString target;
+    PassOver([&] {
+        if (const std::optional<ListItem> dropped = client.ListView1->DropHighlight()) {
+            client.ListView1->setSelectedItem(*dropped);
+            target = JoinPath(client.Dir1->Path(), dropped->Text());
+            ShowLocalFolder(target);
+        } else {
+            target = client.Dir1->Path();
+        }
+    });
+    if (ActivePane == 2) {
+        QString inView;
+        PassOver([&] { inView = client.FtpClient1->RemoteDir(); });
+        int count = 0;
+        PassOver([&] { count = client.ListView2->ListItems().Count(); });
+        for (int position = count; position >= 1; --position) {
+            std::optional<ListItem> item;
+            int icon = 0;
+            QString text;
+            PassOver([&] {
+                const ListItem visited = client.ListView2->ListItems().Item(position);
+                if (visited.Selected()) {
+                    icon = visited.SmallIcon();
+                    text = visited.Text();
+                    item = visited;
+                }
+            });
+            if (!item)
+                continue;
+            if (icon == FolderIcon) {
+                PassOver([&] { WalkRemoteTree(JoinRemotePath(inView, text)); });
+                PassOver([&] { client.Dir1->setPath(target); });
+                PassOver([&] { client.FtpClient1->ChangeDirectory(inView); });
+            } else if (icon == FileIcon) {
+                PassOver([&] { DownloadFile(text, ListedSize(item->SubItems(1))); });
+                PassOver([&] { item->setSelected(false); });
+            }
+        }
+        PassOver([&] { ShowLocalFolder(target); });
+    }
+    PassOver([&] { client.setMousePointer(Pointer::Default); });
+}
+
+} // namespace vorlick

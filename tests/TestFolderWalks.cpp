@@ -1,0 +1,440 @@
+// The two folder walks in their three modes, on real folders and against real servers (vsftpd, pyftpdlib) on
+// loopback, and against the scripted server where a listing must be hostile or a server must refuse.
+#include "platform/core/LocalFiles.h"
+#include "platform/core/RoutineFailure.h"
+#include "platform/ftp/FtpControl.h"
+#include "platform/ftp/FtpErrors.h"
+#include "platform/gui/DirListBox.h"
+#include "platform/gui/TreeView.h"
+#include "sites/core/DateText.h"
+#include "sites/core/ModuleValues.h"
+#include "sites/gui/FolderWalks.h"
+#include "sites/gui/frmClient.h"
+#include "support/ClientWindow.h"
+#include "support/FileTree.h"
+#include "support/RaisedFailure.h"
+#include "support/RealFtpServers.h"
+#include "support/ScriptedClientSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace vorlick;
+using namespace vorlick::test;
+
+namespace {
+
+// One node of the batch tree as the walks add it; the key is a pattern, since some keys hold a random number.
+struct BatchNode {
+    QString parent;
+    QString key;
+    QString text;
+    int image;
+};
+
+const QString RandomNumber = QStringLiteral("(0|[1-9][0-9]{0,3})");
+
+QString Exactly(const QString& text) {
+    return QRegularExpression::escape(text);
+}
+
+// The nodes of tvwAdd in the order they were added.
+QList<BatchNode> BatchNodes() {
+    TreeView& tree = *frmClient::Default()->tvwAdd;
+    QList<BatchNode> nodes;
+    for (int position = 1; position <= tree.Nodes().Count(); ++position) {
+        const TreeNode node = tree.Nodes().Item(position);
+        const std::optional<TreeNode> parent = node.Parent();
+        nodes.append({parent ? parent->Key() : QString(), node.Key(), node.Text(), node.Image()});
+    }
+    return nodes;
+}
+
+void CompareBatchNodes(const QList<BatchNode>& actual, const QList<BatchNode>& expected) {
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        const QString where = QStringLiteral("node %1: %2").arg(i + 1).arg(actual[i].key);
+        QVERIFY2(actual[i].parent == expected[i].parent, qPrintable(where + " under " + actual[i].parent));
+        QVERIFY2(QRegularExpression(QStringLiteral("^(") + expected[i].key + QStringLiteral(")$"))
+                     .match(actual[i].key)
+                     .hasMatch(),
+                 qPrintable(where + " is not " + expected[i].key));
+        QVERIFY2(QRegularExpression(QStringLiteral("^(") + expected[i].text + QStringLiteral(")$"))
+                     .match(actual[i].text)
+                     .hasMatch(),
+                 qPrintable(where + ": text " + actual[i].text));
+        QVERIFY2(actual[i].image == expected[i].image, qPrintable(where + ": picture"));
+    }
+}
+
+QString LocalDate(const QString& path) {
+    return Exactly(DateTimeText(QFileInfo(path).lastModified()));
+}
+
+int ModeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+void SetMode(const QString& path, int mode) {
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+}
+
+// A listing line of the Unix long form, as the scripted server hands it out.
+QByteArray ListingLine(char kind, const QString& name, int size = 4096) {
+    return QStringLiteral("%1rwxr-xr-x    2 ftp      ftp      %2 Mar 03 10:00 %3\r\n")
+        .arg(QLatin1Char(kind))
+        .arg(size, 8)
+        .arg(name)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestFolderWalks : public QObject {
+    Q_OBJECT
+private slots:
+    void localBatchNodes();
+    void remoteBatchNodes_data() { addServerRows(); }
+    void remoteBatchNodes();
+    void localDeleteEmptiesBottomUpAndLeavesLinkTargets();
+    void localTransferCopiesThreeLevels_data() { addServerRows(); }
+    void localTransferCopiesThreeLevels();
+    void localTransferRefusesSpecialFiles();
+    void remoteTransferCopiesFoldersAndFiles_data() { addServerRows(); }
+    void remoteTransferCopiesFoldersAndFiles();
+    void remoteDeleteEmptiesBottomUp_data() { addServerRows(); }
+    void remoteDeleteEmptiesBottomUp();
+    void hostileListingNames_data();
+    void hostileListingNames();
+    void dotEntriesOfAListingArePassedOver();
+    void refusedFolderChangeEndsTheWalk_data();
+    void refusedFolderChangeEndsTheWalk();
+    void tooManySubfoldersFail();
+
+private:
+    void addServerRows() {
+        QTest::addColumn<Server>("server");
+        QTest::newRow("vsftpd") << Server::Vsftpd;
+        QTest::newRow("pyftpdlib") << Server::Pyftpdlib;
+    }
+};
+
+void TestFolderWalks::localBatchNodes() {
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    const QString top = dir.filePath("top");
+    WriteTree(top, {{"a/x.txt", "abc"}, {"b/", {}}, {"f1.txt", "hello"}, {".dot", "d"}});
+    QVERIFY(QFile::link(top + "/a", top + "/linkdir"));
+    frmClient& client = *frmClient::Default();
+    client.tvwAdd->Nodes().Add(top, QStringLiteral("batch"));
+
+    BatchMode = true;
+    WalkLocalTree(top);
+    BatchMode = false;
+
+    const QString ax = top + "/ax.txt";
+    const QString dot = top + ".dot";
+    const QString f1 = top + "f1.txt";
+    CompareBatchNodes(BatchNodes(),
+                      {{{}, Exactly(top), "batch", 0},
+                       // the subfolders first, the link to a folder passed over
+                       {top, Exactly(top + "/a"), "a", 1},
+                       {top, Exactly(top + "/b"), "b", 1},
+                       // then the first subfolder's files, the key its path and the name with no separator
+                       {top + "/a", Exactly(ax), "x\\.txt", 2},
+                       {ax, Exactly(ax) + RandomNumber, " 3", 3},
+                       {ax, Exactly(ax) + RandomNumber, LocalDate(top + "/a/x.txt"), 4},
+                       // the walked folder's own files last, hidden ones included
+                       {top, Exactly(dot), "\\.dot", 2},
+                       {dot, Exactly(dot) + RandomNumber, " 1", 3},
+                       {dot, Exactly(dot) + RandomNumber, LocalDate(top + "/.dot"), 4},
+                       {top, Exactly(f1), "f1\\.txt", 2},
+                       {f1, Exactly(f1) + RandomNumber, " 5", 3},
+                       {f1, Exactly(f1) + RandomNumber, LocalDate(top + "/f1.txt"), 4}});
+    QCOMPARE(client.Dir1->Path(), top);
+    // Nothing was touched on the disk.
+    QCOMPARE(ReadTree(top).size(), 6);
+}
+
+void TestFolderWalks::remoteBatchNodes() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    WriteTree(ftpd->rootPath(), {{"top/a/x.txt", "abc"}, {"top/b/", {}}, {"top/f1.txt", "hello"}, {"r.txt", "r"}});
+    QVERIFY(QFile::link("a", ftpd->filePath("top/linkdir")));
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    const QString localBefore = client.Dir1->Path();
+    client.tvwAdd->Nodes().Add(QStringLiteral("/"), QStringLiteral("batch"));
+
+    BatchMode = true;
+    WalkRemoteTree(QStringLiteral("/"));
+    BatchMode = false;
+
+    const QString month = QStringLiteral("(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) .{8}");
+    CompareBatchNodes(BatchNodes(),
+                      {{{}, "/", "batch", 0},
+                       // at the root the folder's key is "/", "/" and its name, and it is walked by that key
+                       {"/", "//top", "top", 1},
+                       // the nodes of a folder's subfolders before any of them is walked
+                       {"//top", "/top/a", "a", 1},
+                       {"//top", "/top/b", "b", 1},
+                       {"/top/a", "/top/ax\\.txt", "x\\.txt", 2},
+                       {"/top/ax.txt", "S" + RandomNumber + "x\\.txt", " 3", 3},
+                       {"/top/ax.txt", "D" + RandomNumber + "x\\.txt", month, 4},
+                       {"//top", "//topf1\\.txt", "f1\\.txt", 2},
+                       {"//topf1.txt", "S" + RandomNumber + "f1\\.txt", " 5", 3},
+                       {"//topf1.txt", "D" + RandomNumber + "f1\\.txt", month, 4},
+                       {"/", "/r\\.txt", "r\\.txt", 2},
+                       {"/r.txt", "S" + RandomNumber + "r\\.txt", " 1", 3},
+                       {"/r.txt", "D" + RandomNumber + "r\\.txt", month, 4}});
+    QCOMPARE(client.FtpClient1->RemoteDir(), QStringLiteral("/"));
+    QCOMPARE(client.Dir1->Path(), localBefore);
+}
+
+void TestFolderWalks::localDeleteEmptiesBottomUpAndLeavesLinkTargets() {
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    const QString top = dir.filePath("top");
+    WriteTree(dir.path(), {{"outside/keep.txt", "keep"}, {"outsideFile.txt", "keep too"}});
+    WriteTree(top, {{"a/ro.txt", "read-only"},
+                    {"a/deep/.x", "hidden"},
+                    {"a/deep/deeper/y.txt", "y"},
+                    {"b/", {}},
+                    {"top.txt", "top"}});
+    QVERIFY(QFile::link(dir.filePath("outside"), top + "/a/linkOut"));
+    QVERIFY(QFile::link(dir.filePath("outsideFile.txt"), top + "/a/fileLink"));
+    QVERIFY(::mkfifo(QFile::encodeName(top + "/a/fifo").constData(), 0644) == 0);
+    SetMode(top + "/a/ro.txt", 0444);
+    SetMode(top + "/top.txt", 0444);
+    SetMode(top + "/a/deep", 0555);
+    SetMode(dir.filePath("outside"), 0500);
+    const FileTree outsideBefore = ReadTree(dir.filePath("outside"));
+
+    DeleteMode = true;
+    WalkLocalTree(top);
+    DeleteMode = false;
+
+    QVERIFY(QFileInfo(top).isDir()); // the walked folder is the caller's to remove
+    QCOMPARE(ReadTree(top), FileTree());
+    QCOMPARE(ReadTree(dir.filePath("outside")), outsideBefore);
+    QCOMPARE(ModeOf(dir.filePath("outside")), 0500);
+    QVERIFY(QFileInfo::exists(dir.filePath("outsideFile.txt")));
+    QCOMPARE(frmClient::Default()->Dir1->Path(), top);
+}
+
+void TestFolderWalks::localTransferCopiesThreeLevels() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    QDir(ftpd->rootPath()).mkdir("dest");
+    QTemporaryDir dir;
+    const FileTree tree{{"a/a.txt", NamedBytes("a.txt", 1000)},
+                        {"a/.hidden", "hidden"},
+                        {"a/b/b.bin", NamedBytes("b.bin", 300000)},
+                        {"a/b/c/c.txt", NamedBytes("c.txt", 10)},
+                        {"a/empty/", {}}};
+    WriteTree(dir.path(), tree);
+    WriteTree(dir.filePath("outside"), {{"not-sent.txt", "x"}});
+    QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("a/b/linkdir")));
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    client.FtpClient1->ChangeDirectory(QStringLiteral("/dest"));
+
+    WalkLocalTree(dir.filePath("a"));
+
+    QCOMPARE(Digest(ReadTree(ftpd->filePath("dest"))), Digest(WithFolders(tree)));
+    QCOMPARE(client.FtpClient1->RemoteDir(), QStringLiteral("/dest/a"));
+    QCOMPARE(client.Dir1->Path(), dir.filePath("a"));
+}
+
+void TestFolderWalks::localTransferRefusesSpecialFiles() {
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    QTemporaryDir dir;
+    WriteTree(dir.path(), {{"up/", {}}});
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("up/pipe")).constData(), 0644) == 0);
+    // Nobody ever writes to the FIFO: reading it would wait for ever.
+    QCOMPARE(FailureOf([&] { WalkLocalTree(dir.filePath("up")); }), Failure::PathFileAccess);
+    QVERIFY(session.server.transcript().contains("MKD up"));
+    QVERIFY(session.server.transcript().filter(QStringLiteral("STOR")).isEmpty());
+}
+
+void TestFolderWalks::remoteTransferCopiesFoldersAndFiles() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    const FileTree tree{{"src/s.txt", NamedBytes("s.txt", 2000)},
+                        {"src/sub/t.bin", NamedBytes("t.bin", 200000)},
+                        {"src/sub/deeper/u.txt", NamedBytes("u.txt", 7)},
+                        {"src/empty/", {}}};
+    WriteTree(ftpd->rootPath(), tree);
+    WriteTree(ftpd->rootPath(), {{"elsewhere/not-fetched.txt", "x"}});
+    QVERIFY(QFile::link("../elsewhere", ftpd->filePath("src/linkdir"))); // passed over
+    QVERIFY(LogInTo(*ftpd));
+    QTemporaryDir local;
+    frmClient& client = *frmClient::Default();
+    client.Dir1->setPath(local.path());
+
+    WalkRemoteTree(QStringLiteral("/src"));
+
+    // The folders are made and the files fetched into them.
+    QCOMPARE(Digest(ReadTree(local.path())), Digest(WithFolders(tree)));
+    QCOMPARE(client.Dir1->Path(), local.filePath("src"));
+    QCOMPARE(client.FtpClient1->RemoteDir(), QStringLiteral("/src"));
+
+    // A second copy would be mixed into the first: the folder that is there already is a failure.
+    client.Dir1->setPath(local.path());
+    QCOMPARE(FailureOf([] { WalkRemoteTree(QStringLiteral("/src")); }), Failure::PathFileAccess);
+    QCOMPARE(Digest(ReadTree(local.path())), Digest(WithFolders(tree)));
+}
+
+void TestFolderWalks::remoteDeleteEmptiesBottomUp() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    WriteTree(ftpd->rootPath(), {{"del/f.txt", "f"},
+                                 {"del/sub/g.txt", "g"},
+                                 {"del/sub/subsub/h.txt", "h"},
+                                 {"del/sub/empty/", {}},
+                                 {"keep/k.txt", "k"}});
+    QVERIFY(QFile::link("../keep", ftpd->filePath("del/sub/linkdir")));
+    QVERIFY(LogInTo(*ftpd));
+
+    DeleteMode = true;
+    WalkRemoteTree(QStringLiteral("/del"));
+    DeleteMode = false;
+
+    QVERIFY(QFileInfo(ftpd->filePath("del")).isDir());
+    QCOMPARE(ReadTree(ftpd->filePath("del")), FileTree());
+    QCOMPARE(ReadTree(ftpd->filePath("keep")), (FileTree{{"k.txt", "k"}}));
+    QCOMPARE(frmClient::Default()->FtpClient1->RemoteDir(), QStringLiteral("/del"));
+}
+
+void TestFolderWalks::hostileListingNames_data() {
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<bool>("deleteMode");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QStringList>("neverSent"); // verbs
+    const int refused = int(FtpError::LocalNameRefused);
+    QTest::newRow("folder ../evil, transfer") << ListingLine('d', "../evil") << false << refused << QStringList{"RETR"};
+    QTest::newRow("folder a/b, transfer") << ListingLine('d', "a/b") << false << refused << QStringList{"RETR"};
+    QTest::newRow("folder ../evil, delete")
+        << ListingLine('d', "../evil") << true << refused << QStringList{"DELE", "RMD"};
+    QTest::newRow("file ../evil, transfer")
+        << ListingLine('-', "../evil", 5) << false << refused << QStringList{"RETR"};
+    QTest::newRow("file a/b, transfer") << ListingLine('-', "a/b", 5) << false << refused << QStringList{"RETR"};
+}
+
+void TestFolderWalks::hostileListingNames() {
+    QFETCH(QByteArray, listing);
+    QFETCH(bool, deleteMode);
+    QFETCH(int, failure);
+    QFETCH(QStringList, neverSent);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    session.server.setListing("total 1\r\n" + listing);
+    session.server.setFile(QStringLiteral("../evil"), "evil");
+    session.server.setFile(QStringLiteral("a/b"), "evil");
+    QTemporaryDir dir;
+    const QString local = dir.filePath("local");
+    QDir().mkpath(local);
+    frmClient::Default()->Dir1->setPath(local);
+
+    DeleteMode = deleteMode;
+    QCOMPARE(FailureOf([] { WalkRemoteTree(QStringLiteral("/x")); }), failure);
+    DeleteMode = false;
+
+    // Nothing beside the local folder, and inside it at most the copy of the walked folder, empty.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"local"});
+    QCOMPARE(ReadTree(local), (deleteMode ? FileTree() : FileTree{{"x/", {}}}));
+    for (const QString& line : session.server.transcript()) {
+        for (const QString& verb : neverSent)
+            QVERIFY2(!line.startsWith(verb), qPrintable(line));
+        QVERIFY2(!line.contains(QLatin1String("evil")) && !line.contains(QLatin1String("a/b")), qPrintable(line));
+    }
+}
+
+void TestFolderWalks::dotEntriesOfAListingArePassedOver() {
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    session.server.setListing("total 3\r\n" + ListingLine('d', ".") + ListingLine('d', "..") +
+                              ListingLine('-', "ok.txt", 2));
+    session.server.setFile(QStringLiteral("ok.txt"), "ok");
+    QTemporaryDir dir;
+    frmClient::Default()->Dir1->setPath(dir.path());
+
+    WalkRemoteTree(QStringLiteral("/x"));
+
+    QCOMPARE(ReadTree(dir.path()), (FileTree{{"x/", {}}, {"x/ok.txt", "ok"}}));
+}
+
+void TestFolderWalks::refusedFolderChangeEndsTheWalk_data() {
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("deleteMode");
+    QTest::addColumn<QStringList>("neverSent");
+    QTest::newRow("remote walk, delete") << false << true << QStringList{"DELE", "RMD"};
+    QTest::newRow("remote walk, transfer") << false << false << QStringList{"RETR"};
+    QTest::newRow("local walk, transfer") << true << false << QStringList{"STOR"};
+}
+
+void TestFolderWalks::refusedFolderChangeEndsTheWalk() {
+    QFETCH(bool, local);
+    QFETCH(bool, deleteMode);
+    QFETCH(QStringList, neverSent);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    // The server stays in its root and lists that: without a look at where it is, the walk would send into the
+    // root, fetch the root's files, or delete them.
+    session.server.setReply("CWD", 550, QStringLiteral("No such directory"));
+    session.server.setListing("total 1\r\n" + ListingLine('-', "precious.txt", 8));
+    session.server.setFile(QStringLiteral("precious.txt"), "precious");
+    QTemporaryDir dir;
+    WriteTree(dir.path(), {{"up/u.txt", "u"}});
+    frmClient::Default()->Dir1->setPath(dir.path());
+
+    DeleteMode = deleteMode;
+    const int failure = FailureOf([&] { local ? WalkLocalTree(dir.filePath("up")) : WalkRemoteTree("/x"); });
+    DeleteMode = false;
+
+    QCOMPARE(failure, Failure::PathNotFound);
+    for (const QString& line : session.server.transcript()) {
+        for (const QString& verb : neverSent)
+            QVERIFY2(!line.startsWith(verb), qPrintable(line));
+    }
+    QVERIFY(session.server.hasFile(QStringLiteral("precious.txt")));
+}
+
+void TestFolderWalks::tooManySubfoldersFail() {
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    const QString top = dir.filePath("top");
+    for (int i = 0; i < 10001; ++i)
+        QVERIFY(QDir().mkpath(top + QStringLiteral("/%1").arg(i, 5, 10, QLatin1Char('0'))));
+    DeleteMode = true;
+    QCOMPARE(FailureOf([&] { WalkLocalTree(top); }), Failure::SubscriptOutOfRange);
+    DeleteMode = false;
+    QCOMPARE(QDir(top).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 10001);
+
+    // 10,000 fit.
+    QVERIFY(QDir(top).rmdir("10000"));
+    frmClient::Default()->tvwAdd->Nodes().Add(top, QStringLiteral("batch"));
+    BatchMode = true;
+    WalkLocalTree(top);
+    BatchMode = false;
+    QCOMPARE(frmClient::Default()->tvwAdd->Nodes().Count(), 1 + 10000);
+}
+
+QTEST_MAIN(TestFolderWalks)
+#include "TestFolderWalks.moc"
