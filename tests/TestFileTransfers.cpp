@@ -92,6 +92,8 @@ class TestFileTransfers : public QObject {
 private slots:
     void singleTransfers_data();
     void singleTransfers();
+    void logLinesNameTheFileAsItIs_data();
+    void logLinesNameTheFileAsItIs();
     void failedTransferClearsTheDisplay_data();
     void failedTransferClearsTheDisplay();
     void uploadRefusesWhatIsNoRegularFile_data();
@@ -161,6 +163,28 @@ void TestFileTransfers::singleTransfers() {
     QCOMPARE(BytesTransferred, qint64(0));
     QCOMPARE(DownloadTotal, size);
     QCOMPARE(LogLines(), (QStringList{uploadLine, downloadLine}));
+}
+
+void TestFileTransfers::logLinesNameTheFileAsItIs_data() {
+    QTest::addColumn<QString>("name");
+    // Texts that a placeholder-filling of the line would read as its own markers.
+    QTest::newRow("percent one") << "100%1 done.txt";
+    QTest::newRow("percent two") << "50%2 off.txt";
+    QTest::newRow("percent L one") << "%L1.txt";
+}
+
+void TestFileTransfers::logLinesNameTheFileAsItIs() {
+    QFETCH(QString, name);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    QTemporaryDir dir;
+    WriteTree(dir.path(), {{name, "12345"}});
+    frmClient::Default()->Dir1->setPath(dir.path());
+
+    UploadFile(name, 5);
+    DownloadFile(name, 5);
+
+    QCOMPARE(LogLines(), (QStringList{"Uploading " + name + "(5)", "Downloading " + name + " (5)"}));
 }
 
 void TestFileTransfers::failedTransferClearsTheDisplay_data() {

@@ -63,7 +63,8 @@ void DownloadFile(const QString& name, qint64 size) {
     LocalNameOf(name);
     DownloadTotal = size;
     client.setMousePointer(Pointer::Hourglass);
-    AddLogLine(QStringLiteral("Downloading %1 (%2)").arg(name).arg(size));
+    // Joined, not filled in: a name may hold "%1" or "%2" itself.
+    AddLogLine(QStringLiteral("Downloading ") + name + QStringLiteral(" (") + QString::number(size) + u')');
     BytesTransferred = 0;
     const TransferDisplay display(client);
     client.FtpClient1->GetFile(name, name);
@@ -75,7 +76,7 @@ void UploadFile(const QString& name, qint64 size) {
         RaiseFailure(LocalEntryKindOf(name) == LocalEntryKind::Missing ? Failure::FileNotFound
                                                                        : Failure::PathFileAccess,
                      QStringLiteral("%1 is not a regular file").arg(name));
-    AddLogLine(QStringLiteral("Uploading %1(%2)").arg(name).arg(size));
+    AddLogLine(QStringLiteral("Uploading ") + name + u'(' + QString::number(size) + u')');
     client.setMousePointer(Pointer::Hourglass);
     BytesTransferred = 0;
     const TransferDisplay display(client);

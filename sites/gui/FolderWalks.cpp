@@ -68,7 +68,7 @@ void AddRandomKeyedNode(const QString& parentKey, const QString& before, const Q
 
 void RaiseTooManySubfolders(const QString& folder) {
     RaiseFailure(Failure::SubscriptOutOfRange,
-                 QStringLiteral("%1 holds more than %2 subfolders").arg(folder).arg(MaxSubfolders));
+                 QStringLiteral("%1 holds more than %2 subfolders").arg(folder, QString::number(MaxSubfolders)));
 }
 
 // Enters a folder of the server and returns the current remote directory, which must then be `expected`.
