@@ -1,4 +1,5 @@
 // The site file and the site tree of the site manager.
+#include "app/core/ProgramFolder.h"
 #include "app/core/Scrambler.h"
 #include "app/core/Settings.h"
 #include "platform/core/RoutineFailure.h"
@@ -7,6 +8,7 @@
 #include "sites/gui/SiteFile.h"
 #include "sites/gui/frmSites.h"
 
+#include "support/CurrentFolder.h"
 #include "support/RaisedFailure.h"
 
 #include <QFile>
@@ -89,6 +91,7 @@ private slots:
     void refusedTreesLeaveTheOldFile();
     void failedWriteReachesTheCaller();
     void siteFileReadableByItsOwnerOnly();
+    void relativeSiteFileLivesBesideTheOptions();
 
 private:
     TreeView* tree() const { return frmSites::Default()->TreeView1; }
@@ -110,6 +113,7 @@ void TestSiteFile::init() {
 void TestSiteFile::cleanup() {
     frmSites::ReleaseDefault();
     SettingsPath.clear();
+    SetProgramFolder(QString());
     folder_.reset();
 }
 
@@ -303,6 +307,39 @@ void TestSiteFile::siteFileReadableByItsOwnerOnly() {
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(ReadWhole(shared).startsWith(RootRecord));
     QVERIFY(QFile::permissions(shared) & QFileDevice::ReadGroup);
+}
+
+void TestSiteFile::relativeSiteFileLivesBesideTheOptions() {
+    // The current folder follows the local pane: a site file taken there would be saved into whatever folder the
+    // user browses (and perhaps uploads) and not be found again from another.
+    SetProgramFolder(folder_->path());
+    const QString relative = QStringLiteral("irtle Site Manager");
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), relative);
+    QTemporaryDir browsed;
+    QTemporaryDir browsedLater;
+    buildTree();
+    const QList<NodeRecord> saved = RecordsOf(tree());
+    {
+        const test::CurrentFolder inBrowsed(browsed.path());
+        SaveSiteTree();
+    }
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + relative);
+    QVERIFY(QDir(browsed.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(ReadWhole(folder_->filePath(relative)).startsWith(RootRecord));
+
+    frmSites::ReleaseDefault();
+    {
+        const test::CurrentFolder inBrowsedLater(browsedLater.path());
+        LoadSiteTree();
+    }
+    QCOMPARE(KeysOf(tree()), [&] {
+        QStringList keys;
+        for (const NodeRecord& record : saved) {
+            keys << record.key;
+        }
+        return keys;
+    }());
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + relative);
 }
 
 QTEST_MAIN(TestSiteFile)

@@ -1,11 +1,15 @@
 #include "sites/gui/SiteFile.h"
 
+#include "app/core/Paths.h"
+#include "app/core/ProgramFolder.h"
 #include "app/core/Settings.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/core/WholeFile.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/SiteFileFormat.h"
 #include "sites/gui/frmSites.h"
+
+#include <QDir>
 
 namespace vorlick {
 
@@ -16,6 +20,13 @@ constexpr int RootImage = 31;
 
 QString SiteFilePath() {
     return ReadSetting(QStringLiteral("File"), QStringLiteral("Site"));
+}
+
+// Where the file of that path is: a relative path is taken beside the options file that names it, never in the
+// current folder, which follows the local pane; else the file, passwords and all, would be saved into whatever
+// folder the user browses and not be found again from another.
+QString SiteFileLocation(const QString& path) {
+    return path.isEmpty() || !QDir::isRelativePath(path) ? path : JoinPath(ProgramFolder(), path);
 }
 
 void ShowPathInCaption() {
@@ -51,7 +62,7 @@ void LoadSiteTree() {
     root.setExpandedImage(RootImage + 1);
 
     PassOver([&] {
-        SiteFileFormat::Reader file(SiteFilePath());
+        SiteFileFormat::Reader file(SiteFileLocation(SiteFilePath()));
         for (int line = 0; line < 4; ++line) {
             file.readLine(); // the root's record: the root made above stands for it
         }
@@ -79,7 +90,7 @@ void SaveSiteTree() {
         content += SiteFileFormat::Record(node.Text(), parent ? std::optional(parent->Key()) : std::nullopt, node.Key(),
                                           node.Image());
     }
-    ReplaceWholeFile(SiteFilePath(), content);
+    ReplaceWholeFile(SiteFileLocation(SiteFilePath()), content);
     ShowPathInCaption();
 }
 

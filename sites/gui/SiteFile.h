@@ -3,7 +3,8 @@
 namespace vorlick {
 
 // The site tree of frmSites' TreeView1 and the site file whose path the options file holds (section File, key
-// Site). Both show the path in frmSites' caption as "Mirtle Site Manager - " and the path.
+// Site); a relative path is taken in the program's folder, beside the options file. Both show the path in frmSites'
+// caption as "Mirtle Site Manager - " and the path as the options file holds it.
 
 // Replaces the tree with the root "FTP Sites" (key "ROO", pictures 31 and 32) and the nodes of the site file. A
 // missing or unreadable file, a record cut short, a parent that is not yet in the tree and a key already in use
