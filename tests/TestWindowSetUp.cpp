@@ -160,8 +160,9 @@ void TestWindowSetUp::anOptionsFilePresentIsOnlyRead() {
 }
 
 void TestWindowSetUp::everythingIsSetUp() {
-    InitMainWindow();
     frmClient* client = frmClient::Default();
+    client->mnuDisconnect->setEnabled(false); // so that only the set-up can switch it on
+    InitMainWindow();
     QCOMPARE(NodesOf(*client->tvwAdd), QStringList{"Add batch directories here Add batch directories here"});
     QCOMPARE(client->tvwAdd->Nodes().Item(1).Image(), 0);
     // Connect off and Disconnect on, until a connection switches them.
