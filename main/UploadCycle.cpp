@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cerrno>
@@ -138,7 +139,9 @@ void frmVorlick::ConnectToServer() {
     lblStatus->setCaption(QStringLiteral("Connecting to server..."));
     TransferState = StateConnecting;
     ++commandSerial_;
+    ++connectCallDepth_;
     FtpClient1->Connect();
+    --connectCallDepth_;
 }
 
 void frmVorlick::FtpClient1_Connected() {
@@ -259,7 +262,6 @@ void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
 }
 
 bool frmVorlick::waitForSource() {
-    checkWaiting_ = true;
     bool ready = false;
     for (;;) {
         const SourceLength length = LengthOf(txtFileName->text());
@@ -280,18 +282,20 @@ bool frmVorlick::waitForSource() {
             break;
         }
     }
-    checkWaiting_ = false;
     return ready;
 }
 
 void frmVorlick::CheckAndSend() {
-    if (checkWaiting_) {
-        // A check already waits for the source inside this one's caller; a second wait would nest without end.
+    if (checkRunning_) {
+        // A tick inside this check's own wait or pumps: a second check would wait inside the first without end, or
+        // send while the first one is about to, and the first would then end the second's send animation.
         return;
     }
     if (stoppingMessages_ > 0) {
         return; // the cycle stops once the user has read the message
     }
+    checkRunning_ = true;
+    const auto checkDone = qScopeGuard([this] { checkRunning_ = false; });
     if (!BaselineTaken) {
         if (const std::optional<QDateTime> changed = FileTime(txtFileName->text())) {
             LastSentFileTime = *changed;
@@ -380,9 +384,7 @@ void frmVorlick::ReconnectAfterPause() {
         tmrShortIntervals->setEnabled(true);
     }
     Recovering = false;
-    ++reconnectDepth_;
     ConnectToServer();
-    --reconnectDepth_;
 }
 
 void frmVorlick::showStoppingMessage(const QString& text) {
@@ -395,12 +397,13 @@ void frmVorlick::requestReconnect() {
     if (reconnectQueued_) {
         return;
     }
-    if (reconnectDepth_ == 0) {
+    if (connectCallDepth_ == 0) {
         ReconnectAfterPause();
         return;
     }
-    // The connect call of a reconnect failed at once: the next attempt runs after this one has returned, so that
-    // a server that stays away costs retries, not stack.
+    // A connect call failed at once: the next attempt runs after the call has returned. Inside Start's call, Start
+    // must first see the failure, which leaves the settings open and the short timer off; inside a reconnect's, a
+    // server that stays away must cost retries, not stack.
     reconnectQueued_ = true;
     const quint64 stopsBefore = stopCount_;
     QTimer::singleShot(0, this, [this, stopsBefore] {

@@ -285,6 +285,8 @@ void frmVorlick::createFrameControls() {
     cmbUnit->setGeometry(RectFromTwips(2235, 435, 1515, 315));
     cmbUnit->setEditable(true);
     cmbUnit->setInsertPolicy(QComboBox::NoInsert);
+    // The text stays as typed: completing "m" to "milliseconds" would choose a unit the user did not write.
+    cmbUnit->setCompleter(nullptr);
     SetColors(cmbUnit, 0x00000040, 0x00FFFFFF, QPalette::Text, QPalette::Base);
 
     chkAutostart = makeCheckBox("chkAutostart", RectFromTwips(120, 825, 2940, 195),

@@ -151,7 +151,6 @@ public:
     // The FTP component, asynchronous: every outcome arrives as one of its events.
     FtpClient* FtpClient1 = nullptr;
     qint16 TransferState = 0;
-    bool Recovering = false;
     qint16 LastFtpError = 0;
     qint16 LastRunError = 0;
     bool BaselineTaken = false;
@@ -164,6 +163,30 @@ public:
     // Countdown colours: green while the cycle waits for its next send, teal while sending and when idle.
     static constexpr quint32 CountGreen = 0x00008000;
     static constexpr quint32 CountTeal = 0x00808000;
+
+    // The cycle's guards. Handlers run inside one another wherever one pumps; each guard keeps one road from being
+    // taken twice, or behind the cycle's back.
+    // A reset or a reconnect is under way: a failure that arrives in its pumps starts no second one, and the
+    // countdown starts no check.
+    bool Recovering = false;
+
+private:
+    // A Stop (or the closing) ran: a wait, a pause or a connect that finds it moved on ends without connecting or
+    // sending.
+    quint64 stopCount_ = 0;
+    // A newer command went out: an event that waited in a pump meanwhile is no answer to it and is not judged.
+    quint64 commandSerial_ = 0;
+    // A check runs (waiting for the source, pumping before its send): a check that starts inside it returns at
+    // once, so that checks never nest, never send twice and never undo each other's send.
+    bool checkRunning_ = false;
+    // A message box that ends in a Stop is open: no check starts, which would log in again (and fail again) and
+    // open one more box inside this one.
+    int stoppingMessages_ = 0;
+    // A connect call runs (Start's, a reconnect's): a reconnect asked for inside it waits until the call has
+    // returned, so that Start sees the failure first and a server that stays away costs retries, not stack.
+    int connectCallDepth_ = 0;
+    // That waiting reconnect is queued already: a further request adds none.
+    bool reconnectQueued_ = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,17 +209,6 @@ private:
     // the rename is confirmed: an upload that fails or is aborted leaves the server's old copy, so it must not
     // count as sent.
     std::optional<QDateTime> sendingFileTime_;
-    // Counted so that a wait can tell that a Stop (or the closing) ran inside it.
-    quint64 stopCount_ = 0;
-    // Counted at every command the cycle sends: an event that waited in a pump while a newer command went out is
-    // no answer to it.
-    quint64 commandSerial_ = 0;
-    bool checkWaiting_ = false;
-    // Message boxes open that end in a Stop. While one waits for the user, no check may start: each would log in
-    // again (and fail again) and open one more box inside this one.
-    int stoppingMessages_ = 0;
-    int reconnectDepth_ = 0;
-    bool reconnectQueued_ = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,6 +17,7 @@ private slots:
     void cleanup();
 
     void showsTheLocalMachine();
+    void namesWithMarkupShowAsTyped();
     void pictureBeforeBackgroundDoesNothing();
     void onlyTheBareBackgroundArms_data();
     void onlyTheBareBackgroundArms();
@@ -85,6 +86,23 @@ void TestAbout::showsTheLocalMachine() {
     QCOMPARE(box->size(), QSize(350, 136));
     QCOMPARE(box->Image1->size(), QSize(64, 50));
     QVERIFY(!box->Image1->pixmap().isNull());
+}
+
+void TestAbout::namesWithMarkupShowAsTyped() {
+    // The machine's name and address come from outside; whatever they hold is shown as it stands, not read as
+    // markup (which would, for one, shrink this name to a few dots).
+    const QString name = QStringLiteral("<span style='font-size:1px'>tiny</span><b>host</b>");
+    const QString address = QStringLiteral("<i>10.0.0.17</i><br>");
+    frmAbout* box = frmAbout::DefaultInstance(nullptr, {[&] { return name; }, [&] { return address; }});
+    box->show();
+    const std::pair<QLabel*, QString> shown[] = {{box->lblLocalHost, name}, {box->lblLocalAddress, address}};
+    for (const auto& [label, text] : shown) {
+        QCOMPARE(label->text(), text);
+        // Shown as typed, the whole text needs its full width, tags included, on one line.
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(label->sizeHint().width() >= metrics.horizontalAdvance(text), qPrintable(label->objectName()));
+        QVERIFY2(label->sizeHint().height() < 2 * metrics.height(), qPrintable(label->objectName()));
+    }
 }
 
 void TestAbout::pictureBeforeBackgroundDoesNothing() {

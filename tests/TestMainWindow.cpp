@@ -9,6 +9,7 @@
 #include "platform/ftp/FtpClient.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/ThreeDLabel.h"
+#include "platform/gui/Timer.h"
 #include "support/DialogAnswers.h"
 #include "support/ScriptedFtpServer.h"
 #include "windows/Splash.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -79,6 +81,7 @@ private slots:
     void cycleValues_data();
     void cycleValues();
     void checkIfNewSetsTheWordsBeforeTheInterval();
+    void unitKeepsWhatWasTyped();
 
     void intervalKeyFilter_data();
     void intervalKeyFilter();
@@ -94,6 +97,7 @@ private slots:
     void activation_data();
     void activation();
     void autostartSwitchesLayoutAndPressesStart();
+    void autostartWithMissingFileWarnsAtEachActivation();
     void showingIsActivationWithoutThePlatformsFocus();
 
     void mainUsesTheSettingsFileBesideTheProgram();
@@ -388,6 +392,20 @@ void TestMainWindow::checkIfNewSetsTheWordsBeforeTheInterval() {
     QCOMPARE(words->text(), QStringLiteral("Send file every"));
 }
 
+void TestMainWindow::unitKeepsWhatWasTyped() {
+    // What the user types stays as typed: no completion from the list, which would make "m" read "milliseconds"
+    // and an unknown word a known one.
+    frmVorlick* window = ShowAndActivate();
+    window->cmbUnit->setFocus();
+    window->cmbUnit->lineEdit()->selectAll();
+    QTest::keyClicks(window->cmbUnit, QStringLiteral("m"));
+    QCOMPARE(window->cmbUnit->currentText(), QStringLiteral("m"));
+    window->cmbUnit->lineEdit()->selectAll();
+    QTest::keyClicks(window->cmbUnit, QStringLiteral("ho"));
+    QTest::keyClick(window->cmbUnit, Qt::Key_Tab);
+    QCOMPARE(window->cmbUnit->currentText(), QStringLiteral("ho"));
+}
+
 void TestMainWindow::intervalKeyFilter_data() {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
@@ -658,6 +676,37 @@ void TestMainWindow::autostartSwitchesLayoutAndPressesStart() {
     QVERIFY(window->mnuConfig->isChecked());
     QCOMPARE(window->cmdStart->Value(), 1);
     QCOMPARE(startClicks.count(), 1);
+}
+
+void TestMainWindow::autostartWithMissingFileWarnsAtEachActivation() {
+    writeSettings("[Options]\nAutostart=True\nHost=127.0.0.1\nFile=" +
+                  folder_->filePath(QStringLiteral("gone.txt")).toUtf8() + "\n");
+    LoadSettings();
+    frmVorlick* window = ShowAndActivate();
+    const QStringList missing{QStringLiteral("Cannot find specified local filename.")};
+    const auto idle = [window] {
+        return window->TransferState == 0 && window->cmdStart->Caption() == QLatin1String("Start") &&
+               window->cmdStart->Value() == 0 && window->cmdStart->isEnabled() && window->Frame1->isEnabled() &&
+               !window->tmrCount->Enabled() && !window->tmrShortIntervals->Enabled() &&
+               !window->FtpClient1->IsConnected();
+    };
+    QCOMPARE(messages_->texts, missing);
+    QVERIFY(idle());
+    QCOMPARE(window->WindowSizeTwips(), QSize(1935, 4500)); // compact
+
+    // Every later activation from another window of the program: the message again, still idle, the layout
+    // switched all the same.
+    for (int activation = 2; activation <= 3; ++activation) {
+        QDialog other(window);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        other.hide();
+        QApplication::setActiveWindow(window);
+        QCOMPARE(messages_->texts.size(), activation);
+        QCOMPARE(messages_->texts.last(), missing.first());
+        QVERIFY(idle());
+        QCOMPARE(window->WindowSizeTwips() == QSize(1935, 4500), activation % 2 == 1);
+    }
 }
 
 void TestMainWindow::showingIsActivationWithoutThePlatformsFocus() {

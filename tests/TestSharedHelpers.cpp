@@ -97,7 +97,7 @@ void TestSharedHelpers::scrambleRoundTrip_data() {
     QTest::addColumn<QString>("password");
     QTest::newRow("ordinary") << "secret99";
     QTest::newRow("one character") << "x";
-    QTest::newRow("equals the key at its place") << "Pu"; // both codes are stored as 0
+    QTest::newRow("equals the key at its place") << QString::fromUtf8(ScrambleKey()); // every code is stored as 0
     QTest::newRow("longer than the key") << "abcdefghijklmnopqrstuvwxyz0123456789";
     QTest::newRow("commas and blanks") << "a, b,,c ";
     QTest::newRow("beyond ASCII") << QString::fromUtf8("pässwörd€");
@@ -114,47 +114,66 @@ void TestSharedHelpers::scrambleRoundTrip() {
     QCOMPARE(ScramblePassword(stored, "anything but ENC"), password);
 }
 
+namespace {
+
+// The key byte that character `place` (counted from 0) of a text meets. Every expected stored form below is worked
+// out from the key the build uses, so the tests hold for any key.
+int KeyCode(int place) {
+    const QByteArray key = ScrambleKey();
+    return static_cast<unsigned char>(key[place % key.size()]);
+}
+
+// The stored code of character `c` at `place`.
+QString StoredCode(char c, int place) {
+    return QString::number(static_cast<unsigned char>(c) ^ KeyCode(place));
+}
+
+} // namespace
+
 void TestSharedHelpers::scrambleStoredForm() {
-    // Worked by hand from the key text: 'a' ^ 'P' = 49, 'b' ^ 'u' = 23.
-    QCOMPARE(ScramblePassword("ab", "ENC"), QString("49,23"));
+    QCOMPARE(ScramblePassword("ab", "ENC"), StoredCode('a', 0) + u',' + StoredCode('b', 1));
     QCOMPARE(ScramblePassword("", "ENC"), QString());
     QCOMPARE(ScramblePassword("", "DEC"), QString());
-    // The key repeats: the 20th character meets the key's first again.
-    const QByteArray key = ScrambleKey();
-    QCOMPARE(key.size(), 19);
-    const QString twenty(20, u'a');
-    const QStringList codes = ScramblePassword(twenty, "ENC").split(u',');
-    QCOMPARE(codes.size(), 20);
-    QCOMPARE(codes[19], codes[0]);
+    // The key repeats: the character after the key's length meets the key's first again.
+    const qsizetype length = ScrambleKey().size();
+    QVERIFY(length > 0);
+    const QStringList codes = ScramblePassword(QString(length + 1, u'a'), "ENC").split(u',');
+    QCOMPARE(codes.size(), length + 1);
+    QCOMPARE(codes[length], codes[0]);
     // A one-character password is kept scrambled too, never as plain digits.
     const QString one = ScramblePassword("a", "ENC");
-    QVERIFY(one.startsWith("49,"));
+    QVERIFY(one.startsWith(StoredCode('a', 0) + u','));
     QCOMPARE(ScramblePassword(one, "DEC"), QString("a"));
     // The mode is compared exactly.
     QCOMPARE(ScramblePassword("ab", "enc"), QString("ab"));
 }
 
 void TestSharedHelpers::unscramble_data() {
-    // Stored forms built from the key's first characters "Pum": a code equal to the key byte decodes to 0.
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QByteArray>("password");
+    const QString a = StoredCode('a', 0);
+    const QString b = StoredCode('b', 1);
+    const auto keyByte = [](int place) { return QByteArray(1, char(KeyCode(place))); };
     QTest::newRow("no comma is plain text") << "hunter2" << QByteArray("hunter2");
     QTest::newRow("digits without comma are plain") << "49" << QByteArray("49");
-    QTest::newRow("two commas make an empty piece") << "49,,23" << QByteArray("auz");
-    QTest::newRow("comma at the end") << "49," << QByteArray("au");
-    QTest::newRow("piece with letters after digits") << "49x,23" << QByteArray("ab");
-    QTest::newRow("piece of letters reads as 0") << "zz,23" << QByteArray("Pb");
-    QTest::newRow("half rounds down to even") << "48.5,23" << QByteArray("`b"); // 48.5 -> 48, and 48 ^ 'P' = '`'
-    QTest::newRow("half rounds up to even") << "49.5,23" << QByteArray("bb");   // 49.5 -> 50, and 50 ^ 'P' = 'b'
-    QTest::newRow("out of range is skipped") << "300,49" << QByteArray("a");
-    QTest::newRow("negative is skipped") << "-5,49,23" << QByteArray("ab");
-    QTest::newRow("blanks skipped") << " 49 , 23" << QByteArray("ab");
+    // An empty piece reads as code 0, which decodes to the key byte at its place.
+    QTest::newRow("two commas make an empty piece")
+        << a + ",," + StoredCode('z', 2) << QByteArray("a") + keyByte(1) + "z";
+    QTest::newRow("comma at the end") << a + "," << QByteArray("a") + keyByte(1);
+    QTest::newRow("piece with letters after digits") << a + "x," + b << QByteArray("ab");
+    QTest::newRow("piece of letters reads as 0") << "zz," + b << keyByte(0) + "b";
+    QTest::newRow("half rounds down to even") << "48.5," + b << QByteArray(1, char(48 ^ KeyCode(0))) + "b";
+    QTest::newRow("half rounds up to even") << "49.5," + b << QByteArray(1, char(50 ^ KeyCode(0))) + "b";
+    QTest::newRow("out of range is skipped") << "300," + a << QByteArray("a");
+    QTest::newRow("negative is skipped") << "-5," + a + "," + b << QByteArray("ab");
+    QTest::newRow("blanks skipped") << " " + a + " , " + b << QByteArray("ab");
 }
 
 void TestSharedHelpers::unscramble() {
     QFETCH(QString, stored);
     QFETCH(QByteArray, password);
-    QCOMPARE(ScramblePassword(stored, "DEC").toUtf8(), password);
+    // The bytes come back as text read as UTF-8, whatever bytes the key makes of them.
+    QCOMPARE(ScramblePassword(stored, "DEC"), QString::fromUtf8(password));
 }
 
 void TestSharedHelpers::joinPath_data() {

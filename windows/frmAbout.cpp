@@ -42,6 +42,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 // The two value labels: a field look, window colours inside a single sunken line.
 QLabel* MakeValueLabel(QWidget* parent, const char* name, QRect place) {
     QLabel* label = MakeLabel(parent, name, QString(), place, Qt::AlignLeft);
+    label->setTextFormat(Qt::PlainText); // the machine's name comes from outside: never read it as markup
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);

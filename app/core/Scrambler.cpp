@@ -1,5 +1,6 @@
 #include "app/core/Scrambler.h"
 
+#include "ScrambleKeyBytes.h"
 #include "app/core/LeadingNumber.h"
 #include "app/core/Paths.h"
 
@@ -15,7 +16,8 @@ constexpr int NoCharacterPiece = 256;
 } // namespace
 
 QByteArray ScrambleKey() {
-    return QByteArrayLiteral(VORLICK_SCRAMBLE_KEY);
+    using generated::ScrambleKeyBytes;
+    return QByteArray(reinterpret_cast<const char*>(ScrambleKeyBytes), sizeof ScrambleKeyBytes);
 }
 
 QByteArray XorWithKey(const QByteArray& text) {
