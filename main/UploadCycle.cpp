@@ -139,7 +139,9 @@ void frmVorlick::ConnectToServer() {
     lblStatus->setCaption(QStringLiteral("Connecting to server..."));
     TransferState = StateConnecting;
     ++commandSerial_;
+    ++connectCallDepth_;
     FtpClient1->Connect();
+    --connectCallDepth_;
 }
 
 void frmVorlick::FtpClient1_Connected() {
@@ -382,9 +384,7 @@ void frmVorlick::ReconnectAfterPause() {
         tmrShortIntervals->setEnabled(true);
     }
     Recovering = false;
-    ++reconnectDepth_;
     ConnectToServer();
-    --reconnectDepth_;
 }
 
 void frmVorlick::showStoppingMessage(const QString& text) {
@@ -397,12 +397,13 @@ void frmVorlick::requestReconnect() {
     if (reconnectQueued_) {
         return;
     }
-    if (reconnectDepth_ == 0) {
+    if (connectCallDepth_ == 0) {
         ReconnectAfterPause();
         return;
     }
-    // The connect call of a reconnect failed at once: the next attempt runs after this one has returned, so that
-    // a server that stays away costs retries, not stack.
+    // A connect call failed at once: the next attempt runs after the call has returned. Inside Start's call, Start
+    // must first see the failure, which leaves the settings open and the short timer off; inside a reconnect's, a
+    // server that stays away must cost retries, not stack.
     reconnectQueued_ = true;
     const quint64 stopsBefore = stopCount_;
     QTimer::singleShot(0, this, [this, stopsBefore] {

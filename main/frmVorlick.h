@@ -182,9 +182,9 @@ private:
     // A message box that ends in a Stop is open: no check starts, which would log in again (and fail again) and
     // open one more box inside this one.
     int stoppingMessages_ = 0;
-    // A reconnect's connect call runs: a reconnect asked for inside it waits until the call has returned, so that
-    // a server that stays away costs retries, not stack.
-    int reconnectDepth_ = 0;
+    // A connect call runs (Start's, a reconnect's): a reconnect asked for inside it waits until the call has
+    // returned, so that Start sees the failure first and a server that stays away costs retries, not stack.
+    int connectCallDepth_ = 0;
     // That waiting reconnect is queued already: a further request adds none.
     bool reconnectQueued_ = false;
 

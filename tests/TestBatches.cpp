@@ -114,6 +114,7 @@ private slots:
     void batchTextsCount();
     void localFullPaths_data();
     void localFullPaths();
+    void theFolderInViewAfterAWalkedLastItem();
     void noPaneNoBatch();
     void aKeyAlreadyInTheTreeEndsIt_data();
     void aKeyAlreadyInTheTreeEndsIt();
@@ -242,6 +243,22 @@ void TestBatches::localFullPaths() {
                           full + " > a.txt: a.txt (1)"}));
     QCOMPARE(client->Dir1->Path(), kept);
     QVERIFY(client->tvwAdd->Nodes().Item(2).Expanded()); // a new batch shows what it holds
+}
+
+void TestBatches::theFolderInViewAfterAWalkedLastItem() {
+    QTemporaryDir local;
+    const QString root = local.path();
+    QDir(root).mkpath("last/deeper");
+    frmClient* client = frmClient::Default();
+    client->Dir1->setPath(root);
+    FillPane(*client->ListView1, {"a.txt", "last/"});
+    Select(*client->ListView1, {2});
+    ActivePane = 1;
+    NewBatch();
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(TextsBelow(root + "/last").contains("deeper"));
+    // The walk of the last item left the folder list in that folder; the one in view when it began is back.
+    QCOMPARE(client->Dir1->Path(), root);
 }
 
 void TestBatches::noPaneNoBatch() {

@@ -141,6 +141,10 @@ void TestScheduleTimes::writtenTimesReadBack_data() {
     QTest::newRow("last year of the window") << At(2029, 12, 31, 23, 59, 59) << "31-Dec-29 23:59:59";
     QTest::newRow("first year of the window") << At(1930, 1, 1, 0, 0) << "01-Jan-30 00:00:00";
     QTest::newRow("part seconds dropped") << At(2026, 12, 1, 8, 0, 0, 999) << "01-Dec-26 08:00:00";
+    // Two digits would read back a century off outside the window: these years keep all four.
+    QTest::newRow("after the window") << At(2030, 1, 1, 0, 0) << "01-Jan-2030 00:00:00";
+    QTest::newRow("far ahead") << At(2117, 6, 30, 12, 15, 1) << "30-Jun-2117 12:15:01";
+    QTest::newRow("before the window") << At(1929, 12, 31, 23, 59, 59) << "31-Dec-1929 23:59:59";
 }
 
 void TestScheduleTimes::writtenTimesReadBack() {
@@ -211,6 +215,9 @@ void TestScheduleTimes::steps_data() {
                                        << Kind::Untouched << "" << Failure::TypeMismatch;
     QTest::newRow("count too large when due") << "40000 seconds" << nine << nine << ten << At(1997, 1, 15, 9, 0)
                                               << Kind::Untouched << "" << Failure::Overflow;
+    QTest::newRow("moved on past the window") << "2 weeks"
+                                              << "25-Dec-29 09:00:00" << year << "01-Jan-2031 00:00:00"
+                                              << At(2029, 12, 25, 9, 0) << Kind::Due << "08-Jan-2030 09:00:00" << 0;
     QTest::newRow("count not read while waiting")
         << "40000 seconds" << nine << nine << ten << At(1997, 1, 15, 8, 0) << Kind::Waiting << "" << 0;
     // Summer time begins on 31 March 2024 at 2:00 and ends on 27 October 2024 at 3:00.

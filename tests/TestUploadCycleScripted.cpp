@@ -9,6 +9,7 @@
 #include "support/CycleDriver.h"
 #include "support/ScriptedFtpServer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -54,11 +55,15 @@ private slots:
     void onlyIfNewSendsAgainAfterAFailedReplace();
     void refusalsStopTheCycleWithOneMessage_data();
     void refusalsStopTheCycleWithOneMessage();
+    void replyRowsThatStopWithAMessage_data();
+    void replyRowsThatStopWithAMessage();
+    void retryingAfterAnErrorInsideStartsConnectCall();
     void laterUploadRefusedWithLoginCodeReconnects();
     void failedDeleteAndRenameReset_data();
     void failedDeleteAndRenameReset();
     void runtimeFailureNumbers_data();
     void runtimeFailureNumbers();
+    void reconnectPausesThreeSeconds();
     void stopWhileSendingPumpsSendsNothing();
     void checkInsideTheSendPumpLeavesTheSendAlone();
     void connectionLostWhileDeletingOrRenamingReconnects_data();
@@ -352,6 +357,89 @@ void TestUploadCycleScripted::refusalsStopTheCycleWithOneMessage() {
     }
 }
 
+void TestUploadCycleScripted::replyRowsThatStopWithAMessage_data() {
+    QTest::addColumn<QByteArray>("verb");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("login refused") << QByteArray("PASS") << 530 << QString()
+                                   << "Login failed. Check username and password."
+                                   << "txtUser";
+    QTest::newRow("remote directory refused") << QByteArray("CWD") << 550 << "/Pub"
+                                              << "Remote directory unrecognised (upper/lower case is important)."
+                                              << "txtRemoteDir";
+}
+
+void TestUploadCycleScripted::replyRowsThatStopWithAMessage() {
+    // A refusal comes as a reply and as an error event, and the error's reaction usually decides first. With the
+    // window's error handler out of the way, the reply's own row speaks: its message, the stop, the focus on the
+    // field to correct.
+    QFETCH(QByteArray, verb);
+    QFETCH(int, code);
+    QFETCH(QString, remote);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    server_->setReply(verb, code);
+    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    settings.remote = remote;
+    frmVorlick* window = driver_->open(settings, server_->port());
+    QVERIFY(disconnect(window->FtpClient1, &FtpClient::Error, window, &frmVorlick::FtpClient1_Error));
+    driver_->pressStart();
+    QVERIFY(WaitFor([this] { return !driver_->messages.isEmpty(); }));
+    QTest::qWait(800);
+    QCOMPARE(driver_->messages, QStringList{message});
+    QVERIFY(driver_->isIdle());
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QVERIFY(!server_->transcript().contains(QStringLiteral("STOR report.txt")));
+}
+
+void TestUploadCycleScripted::retryingAfterAnErrorInsideStartsConnectCall() {
+    // A host name that the component refuses before sending anything fails inside Start's connect call, and the
+    // cycle retries. Start then turns into Stop but leaves the settings open, so that the name can be put right
+    // during a pause, and leaves the short timer to the connected event.
+    ManualClock clock;
+    SetClock(&clock);
+    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    frmVorlick* window = driver_->open(settings, server_->port());
+    window->txtHostName->setText(QStringLiteral("127.0.0.1\nNOOP"));
+    QString statusAfterStart;
+    QString captionAfterStart;
+    bool openAfterStart = false;
+    bool openDuringPause = false;
+    // The click comes from the event loop, so that the steps below can also run inside it.
+    QTimer::singleShot(0, this, [&] {
+        window->cmdStart->setValue(1);
+        statusAfterStart = driver_->status();
+        captionAfterStart = driver_->startCaption();
+        openAfterStart =
+            window->Frame1->isEnabled() && !window->tmrShortIntervals->Enabled() && window->tmrCount->Enabled();
+    });
+    StepRunner steps;
+    steps.when([&] { return window->Recovering; },
+               [&] {
+                   openDuringPause = window->Frame1->isEnabled() && !window->tmrShortIntervals->Enabled();
+                   window->txtHostName->setText(QStringLiteral("127.0.0.1"));
+                   clock.advanceSeconds(3);
+               });
+    steps.when([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+    QVERIFY(steps.run());
+    QCOMPARE(statusAfterStart, QStringLiteral("Failed to connect. Will try again."));
+    QCOMPARE(captionAfterStart, QStringLiteral("Stop"));
+    QVERIFY(openAfterStart);
+    QVERIFY(openDuringPause);
+    // Connected: the short timer paces the checks, and the fields stay as Start left them.
+    QVERIFY(window->tmrShortIntervals->Enabled());
+    QVERIFY(window->Frame1->isEnabled());
+    QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QVERIFY(driver_->messages.isEmpty());
+}
+
 void TestUploadCycleScripted::laterUploadRefusedWithLoginCodeReconnects() {
     // A 530 to a later STOR ("not logged in", as servers say after a session time-out) is a failed upload: it
     // reconnects. Judged again after the reconnect, the stale 530 would pass for a refused login and stop the cycle.
@@ -402,33 +490,79 @@ void TestUploadCycleScripted::failedDeleteAndRenameReset() {
 
 void TestUploadCycleScripted::runtimeFailureNumbers_data() {
     QTest::addColumn<int>("number");
-    QTest::addColumn<bool>("reconnects");
-    QTest::newRow("53 file not found") << 53 << false;
-    QTest::newRow("13 type mismatch") << 13 << false;
-    QTest::newRow("57 input/output error") << 57 << false;
-    QTest::newRow("70 permission denied") << 70 << true;
-    QTest::newRow("73") << 73 << true;
+    QTest::addColumn<int>("stateAfter"); // 3: the upload goes on, 2: it was reset, 1: the cycle reconnects
+    QTest::newRow("53 file not found") << 53 << 3;
+    QTest::newRow("13 type mismatch") << 13 << 3;
+    QTest::newRow("57 input/output error") << 57 << 2;
+    QTest::newRow("70 permission denied") << 70 << 1;
+    QTest::newRow("73") << 73 << 1;
 }
 
 void TestUploadCycleScripted::runtimeFailureNumbers() {
+    // Each number while a later upload runs, so that what it does to that upload shows: nothing, a reset that aborts
+    // it and keeps the connection, or a reconnect.
     QFETCH(int, number);
-    QFETCH(bool, reconnects);
+    QFETCH(int, stateAfter);
     ManualClock clock;
     SetClock(&clock);
     QTimer jumper;
     connect(&jumper, &QTimer::timeout, this, [&] { clock.advanceSeconds(1); });
     QVERIFY(startAndUpload());
     frmVorlick* window = driver_->window();
-    QCOMPARE(window->TransferState, qint16(2));
+    server_->setHoldDataAfter(1024);
+    window->CheckAndSend();
+    QCOMPARE(window->TransferState, qint16(3));
+    QVERIFY(WaitFor([this] {
+        return server_->transcript().contains(QStringLiteral("STOR Vorlick.tmp")) &&
+               server_->dataBytesReceived() >= 1024;
+    }));
     jumper.start(20);
     window->HandleRuntimeError(qint16(number));
     jumper.stop();
-    // 57 resets, which keeps a standing connection; 70 and 73 reconnect; the rest change nothing.
-    QCOMPARE(window->TransferState, qint16(reconnects ? 1 : 2));
-    QCOMPARE(server_->transcript().contains(QStringLiteral("QUIT")), reconnects);
-    QVERIFY(WaitFor([&] { return window->TransferState == 2; }));
-    QCOMPARE(int(server_->transcript().count(QStringLiteral("USER vorlick"))), reconnects ? 2 : 1);
+    server_->setHoldDataAfter(-1); // for the uploads of a new connection
+    QCOMPARE(window->TransferState, qint16(stateAfter));
+    const QStringList transcript = server_->transcript();
+    QCOMPARE(transcript.contains(QStringLiteral("ABOR")), stateAfter != 3);
+    QCOMPARE(transcript.contains(QStringLiteral("QUIT")), stateAfter == 1);
+    // The send animation runs as long as the upload does.
+    QCOMPARE(window->img2->isVisible(), stateAfter == 3);
+    if (stateAfter == 1) {
+        QVERIFY(WaitFor([&] { return window->TransferState == 2; }));
+    }
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), stateAfter == 1 ? 2 : 1);
     QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::reconnectPausesThreeSeconds() {
+    // The pause before a reconnect lasts three seconds of the clock: two go by and it still waits, the third ends it.
+    ManualClock clock;
+    SetClock(&clock);
+    QVERIFY(startAndUpload());
+    frmVorlick* window = driver_->window();
+    const auto logins = [this] { return Count(server_->transcript(), QStringLiteral("USER vorlick")); };
+    qint64 pauseSeconds = -1;
+    bool waitingAfterTwo = false;
+    StepRunner steps;
+    steps.when([&] { return window->Recovering; },
+               [&] {
+                   pauseSeconds = NowWholeSeconds().secsTo(window->NextSendTime);
+                   clock.advanceSeconds(2);
+               });
+    steps.after(500, [&] {
+        waitingAfterTwo = window->Recovering && logins() == 1;
+        clock.advanceSeconds(1);
+    });
+    steps.when([&] { return logins() == 2; });
+    // Should the pause not end at three seconds, this ends it all the same, so that the test fails instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, [&] { clock.advanceSeconds(60); });
+    giveUp.start(5000);
+    QTimer::singleShot(0, this, [window] { window->HandleRuntimeError(70); });
+    QVERIFY(steps.run(10000));
+    QCOMPARE(pauseSeconds, qint64(3));
+    QVERIFY(waitingAfterTwo);
+    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); }));
 }
 
 void TestUploadCycleScripted::stopWhileSendingPumpsSendsNothing() {

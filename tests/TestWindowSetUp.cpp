@@ -7,6 +7,7 @@
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/ImageList.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Picture.h"
@@ -101,13 +102,26 @@ void TestWindowSetUp::firstStartWritesTheOptionsFile() {
     const QString options = folder_->filePath("mirtle.ini");
     QVERIFY(!QFileInfo::exists(options));
     const QString timeout = frmOptions::Default()->cmbTimeout->Text();
+    // The options window's font, which only the file carries over to the panes.
+    Label* font = frmOptions::Default()->lblFont;
+    font->setCaption("DejaVu Serif");
+    font->Font().setBold(true);
+    font->Font().setItalic(true);
+    font->Font().setSize(13);
+    QVERIFY(frmClient::Default()->ListView1->Font().Name() != "DejaVu Serif");
     InitMainWindow();
     QCOMPARE(SettingsPath, options);
     QVERIFY(QFileInfo::exists(options));
-    // Written from the options window, then read back into it.
+    // Written from the options window, then read back: the panes now have the window's font.
     QCOMPARE(ReadSetting("Login", "Timeout"), timeout);
+    QCOMPARE(ReadSetting("Font", "Name"), QString("DejaVu Serif"));
     QCOMPARE(frmOptions::Default()->cmbTimeout->Text(), timeout);
-    QCOMPARE(frmClient::Default()->ListView1->Font().Name(), ReadSetting("Font", "Name"));
+    for (ListView* pane : {frmClient::Default()->ListView1, frmClient::Default()->ListView2}) {
+        QCOMPARE(pane->Font().Name(), QString("DejaVu Serif"));
+        QVERIFY(pane->Font().Bold());
+        QVERIFY(pane->Font().Italic());
+        QCOMPARE(pane->Font().Size(), 13.0);
+    }
 }
 
 void TestWindowSetUp::anOptionsFilePresentIsOnlyRead() {
@@ -146,8 +160,9 @@ void TestWindowSetUp::anOptionsFilePresentIsOnlyRead() {
 }
 
 void TestWindowSetUp::everythingIsSetUp() {
-    InitMainWindow();
     frmClient* client = frmClient::Default();
+    client->mnuDisconnect->setEnabled(false); // so that only the set-up can switch it on
+    InitMainWindow();
     QCOMPARE(NodesOf(*client->tvwAdd), QStringList{"Add batch directories here Add batch directories here"});
     QCOMPARE(client->tvwAdd->Nodes().Item(1).Image(), 0);
     // Connect off and Disconnect on, until a connection switches them.

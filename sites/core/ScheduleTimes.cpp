@@ -14,8 +14,11 @@ namespace {
 const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Two-digit years as the schedules were always read: the hundred years from 1930.
+constexpr int FirstYearOfTwoDigits = 1930;
+
 int FullYear(int twoDigits) {
-    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
+    const int year = FirstYearOfTwoDigits - FirstYearOfTwoDigits % 100 + twoDigits;
+    return year < FirstYearOfTwoDigits ? year + 100 : year;
 }
 
 QDateTime WholeSeconds(const QDateTime& moment) {
@@ -70,10 +73,12 @@ QDateTime MovedOn(const QDateTime& from, int count, const ScheduleUnit& unit) {
 QString ScheduleTimeText(const QDateTime& moment) {
     const QDate date = moment.date();
     const QTime time = moment.time();
+    // A year that two digits would read back a century off keeps all four, so every next run reads back as written.
+    const bool twoDigits = date.year() >= FirstYearOfTwoDigits && date.year() < FirstYearOfTwoDigits + 100;
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(QLatin1String(MonthNames[date.month() - 1]))
-        .arg(date.year() % 100, 2, 10, QLatin1Char('0'))
+        .arg(twoDigits ? date.year() % 100 : date.year(), twoDigits ? 2 : 4, 10, QLatin1Char('0'))
         .arg(time.hour(), 2, 10, QLatin1Char('0'))
         .arg(time.minute(), 2, 10, QLatin1Char('0'))
         .arg(time.second(), 2, 10, QLatin1Char('0'));

@@ -31,7 +31,8 @@ int IntervalCount(const QString& interval, const ScheduleUnit& unit);
 QDateTime MovedOn(const QDateTime& from, int count, const ScheduleUnit& unit);
 
 // A schedule's date and time as it is stored: "15-Jan-97 09:00:07", the day and the year with two digits, the month
-// in English and the time on the 24-hour clock, the same under every locale.
+// in English and the time on the 24-hour clock, the same under every locale. A year outside 1930 to 2029, which two
+// digits would not bring back, is written with four ("08-Jan-2030 09:00:00").
 QString ScheduleTimeText(const QDateTime& moment);
 
 // A stored date and time read back, in whole seconds of local time. Reads what ScheduleTimeText writes and the
