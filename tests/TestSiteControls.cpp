@@ -67,6 +67,7 @@ private slots:
 
     void comboAndListBoxes();
     void listIndexRaisesClickAtOnce();
+    void listBoxAddsManyAfterItsEntries();
     void optionButtonsKeepOneSelected();
     void checkBoxValues_data();
     void checkBoxValues();
@@ -358,6 +359,26 @@ void TestSiteControls::listIndexRaisesClickAtOnce() {
     QSignalSpy clicks(&list, &ListBox::Click);
     list.setListIndex(0);
     QCOMPARE(clicks.count(), 1);
+}
+
+void TestSiteControls::listBoxAddsManyAfterItsEntries() {
+    ListBox list;
+    list.AddItem(QStringLiteral("first"));
+    list.AddItem(QStringLiteral("second"));
+    list.setListIndex(1);
+    list.AddItems({QStringLiteral("third"), QStringLiteral("second")});
+    QCOMPARE(list.ListCount(), 4);
+    QCOMPARE(list.List(2), QStringLiteral("third"));
+    QCOMPARE(list.List(3), QStringLiteral("second"));
+    QCOMPARE(list.ListIndex(), 1); // the selection stays on its entry
+    QCOMPARE(list.Text(), QStringLiteral("second"));
+    QCOMPARE(list.FindStringExact(QStringLiteral("THIRD")), 2);
+    list.AddItems({});
+    QCOMPARE(list.ListCount(), 4);
+    list.Clear();
+    QCOMPARE(list.ListCount(), 0);
+    QCOMPARE(list.ListIndex(), -1);
+    QCOMPARE(list.Text(), QString());
 }
 
 void TestSiteControls::optionButtonsKeepOneSelected() {

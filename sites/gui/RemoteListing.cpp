@@ -32,9 +32,9 @@ void ReadRemoteListing(const QString& folder) {
         ListBox* dates;
         QStringList nameTexts, sizeTexts, dateTexts;
         ~Table() {
-            names->addItems(nameTexts);
-            sizes->addItems(sizeTexts);
-            dates->addItems(dateTexts);
+            names->AddItems(nameTexts);
+            sizes->AddItems(sizeTexts);
+            dates->AddItems(dateTexts);
         }
     };
     Table folders{client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, {}, {}, {}};
