@@ -56,6 +56,7 @@ private slots:
     void listItemsByPosition();
     void listItemFields();
     void listItemGoneWithItsList();
+    void listItemsAddedTogether();
     void selectedItemAndDropHighlight();
     void labelEditOfTheSelectedItem();
 
@@ -143,6 +144,59 @@ void TestSiteControls::listItemGoneWithItsList() {
     view.ListItems().Clear();
     QCOMPARE(FailureOf([&] { item.Text(); }), Failure::ObjectMissing);
     QCOMPARE(FailureOf([&] { item.setSelected(true); }), Failure::ObjectMissing);
+}
+
+void TestSiteControls::listItemsAddedTogether() {
+    // Items added together hold what Add and the setters would have given them, after the items already there.
+    ListView view;
+    view.setColumnHeaders({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
+    view.setSmallIcons({QApplication::style()->standardIcon(QStyle::SP_DirIcon),
+                        QApplication::style()->standardIcon(QStyle::SP_FileIcon)});
+    ListItem single = view.ListItems().Add();
+    single.setSmallIcon(2);
+    single.setIcon(2);
+    single.setText(QStringLiteral("one by one"));
+    single.setSubItems(1, QStringLiteral(" 7"));
+    single.setSubItems(2, QStringLiteral("Mar 21 10:00"));
+
+    QSignalSpy inserted(view.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
+    view.ListItems().AddAll(
+        {{QStringLiteral("docs"), 1, 1, {QStringLiteral(" 4096"), QStringLiteral("Nov 30  2020")}},
+         {QStringLiteral("one by one"), 2, 2, {QStringLiteral(" 7"), QStringLiteral("Mar 21 10:00")}},
+         {QStringLiteral("wide"), 2, 1, {QString(), QString(), QString(), QStringLiteral("fourth")}}});
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(changed.count(), 0);
+
+    ListItemCollection items = view.ListItems();
+    QCOMPARE(items.Count(), 4);
+    const ListItem folder = items.Item(2);
+    QCOMPARE(folder.Text(), QStringLiteral("docs"));
+    QCOMPARE(folder.SmallIcon(), 1);
+    QCOMPARE(folder.Icon(), 1);
+    QCOMPARE(folder.SubItems(1), QStringLiteral(" 4096"));
+    QCOMPARE(folder.SubItems(2), QStringLiteral("Nov 30  2020"));
+    QCOMPARE(folder.Index(), 2);
+    QCOMPARE(view.topLevelItem(1)->icon(0).cacheKey(), view.SmallIconPicture(1).cacheKey());
+
+    // The same fields as the item made one setter at a time, down to the item's data and whether it can be edited.
+    QTreeWidgetItem* byHand = view.topLevelItem(0);
+    QTreeWidgetItem* together = view.topLevelItem(2);
+    for (int column = 0; column < 3; ++column) {
+        QCOMPARE(together->data(column, Qt::DisplayRole), byHand->data(column, Qt::DisplayRole));
+        QCOMPARE(together->icon(column).cacheKey(), byHand->icon(column).cacheKey());
+    }
+    QCOMPARE(together->flags(), byHand->flags());
+    QVERIFY(together->flags() & Qt::ItemIsEditable);
+
+    const ListItem wide = items.Item(4);
+    QCOMPARE(wide.SmallIcon(), 1);
+    QCOMPARE(wide.Icon(), 2);
+    QCOMPARE(wide.SubItems(4), QStringLiteral("fourth"));
+    QCOMPARE(view.columnCount(), 5);
+
+    view.ListItems().AddAll({});
+    QCOMPARE(items.Count(), 4);
 }
 
 void TestSiteControls::selectedItemAndDropHighlight() {

@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+
 namespace vorlick {
 
 namespace {
@@ -12,6 +14,13 @@ constexpr int IconRole = Qt::UserRole + 2;
 
 [[noreturn]] void RaiseItemGone() {
     RaiseFailure(Failure::ObjectMissing, QStringLiteral("The list item is no longer in its list."));
+}
+
+// An item that is in no list yet: setting its fields signals nothing to the view.
+QTreeWidgetItem* NewEditableItem() {
+    auto* item = new QTreeWidgetItem;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    return item;
 }
 } // namespace
 
@@ -87,9 +96,29 @@ int ListItem::Index() const {
 }
 
 ListItem ListItemCollection::Add() {
-    auto* item = new QTreeWidgetItem(view_);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    QTreeWidgetItem* item = NewEditableItem();
+    view_->addTopLevelItem(item);
     return ListItem(view_, item);
+}
+
+void ListItemCollection::AddAll(const QList<ListItemFields>& items) {
+    QList<QTreeWidgetItem*> made;
+    made.reserve(items.size());
+    int columns = view_->columnCount();
+    for (const ListItemFields& fields : items) {
+        QTreeWidgetItem* item = NewEditableItem();
+        item->setData(0, SmallIconRole, fields.smallIcon);
+        view_->showPicture(item);
+        item->setData(0, IconRole, fields.icon);
+        item->setText(0, fields.text);
+        for (int n = 1; n <= fields.subItems.size(); ++n)
+            item->setText(n, fields.subItems[n - 1]);
+        columns = std::max(columns, int(fields.subItems.size()) + 1);
+        made.append(item);
+    }
+    if (columns > view_->columnCount())
+        view_->setColumnCount(columns);
+    view_->addTopLevelItems(made);
 }
 
 void ListItemCollection::Clear() {

@@ -49,11 +49,23 @@ private:
     QPersistentModelIndex index_;
 };
 
+// What an item is added with: its text, its pictures and its sub-items from 1 on.
+struct ListItemFields {
+    QString text;
+    int icon = 0;
+    int smallIcon = 0;
+    QStringList subItems;
+};
+
 // The items of a list view, by position from 1 in the order they were added (the list is never sorted).
 class ListItemCollection {
 public:
     // Appends an empty item: no text, no sub-items, no icon.
     ListItem Add();
+    // Appends the items in their order, each as Add() followed by setSmallIcon, setIcon, setText and setSubItems
+    // from 1 on would. The items are complete before they enter the list, and they enter it together, so the view
+    // hears of one change instead of several per item.
+    void AddAll(const QList<ListItemFields>& items);
     void Clear();
     int Count() const;
     // A position outside 1 to Count() raises IndexOutOfBounds.

@@ -126,16 +126,16 @@ void ShowRemoteFolder(const QString& folder) {
     pane->setEnabled(false);
     pane->ListItems().Clear();
     ReadRemoteListing(folder);
-    for (int i = 0; i < client->RemoteDirList->ListCount(); ++i) {
-        ListItem item = AddPaneItem(pane, FolderIcon, client->RemoteDirList->List(i));
-        item.setSubItems(1, client->RemoteDirListSize->List(i));
-        item.setSubItems(2, client->remoteDirListDate->List(i));
-    }
-    for (int i = 0; i < client->RemoteFileList->ListCount(); ++i) {
-        ListItem item = AddPaneItem(pane, FileIcon, client->RemoteFileList->List(i));
-        item.setSubItems(1, client->RemoteFileListSize->List(i));
-        item.setSubItems(2, client->RemoteFileListDate->List(i));
-    }
+    // A listing of thousands of entries enters the pane in one step rather than item by item.
+    QList<ListItemFields> items;
+    items.reserve(client->RemoteDirList->ListCount() + client->RemoteFileList->ListCount());
+    auto addEntries = [&items](const ListBox* names, const ListBox* sizes, const ListBox* dates, int icon) {
+        for (int i = 0; i < names->ListCount(); ++i)
+            items.append({names->List(i), icon, icon, {sizes->List(i), dates->List(i)}});
+    };
+    addEntries(client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, FolderIcon);
+    addEntries(client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, FileIcon);
+    pane->ListItems().AddAll(items);
     RemoteHistoryArmed = false;
     RememberRemoteFolder(client->FtpClient1->RemoteDir());
     RemoteHistoryArmed = true;
