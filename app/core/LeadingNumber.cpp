@@ -1,6 +1,6 @@
 #include "app/core/LeadingNumber.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 #include <cmath>
 #include <string>
@@ -10,7 +10,7 @@ namespace vorlick {
 namespace {
 
 // Blanks, tabs and line feeds never end a number: "1 2" is twelve.
-std::string WithoutBlanks(const QString& value) {
+std::string WithoutBlanks(QStringView value) {
     std::string out;
     out.reserve(value.size());
     for (QChar c : value) {
@@ -49,7 +49,7 @@ bool IsDigit(char c) {
 
 } // namespace
 
-double LeadingNumber(const QString& value) {
+double LeadingNumber(QStringView value) {
     const std::string text = WithoutBlanks(value);
     if (text.size() >= 2 && text[0] == '&') {
         const char prefix = text[1];
@@ -95,8 +95,8 @@ double LeadingNumber(const QString& value) {
             end = exp;
         }
     }
-    // QByteArray's conversion ignores the locale: a comma is never the decimal point here.
-    const double number = QByteArray::fromStdString(text.substr(0, end)).toDouble();
+    // The byte conversion ignores the locale: a comma is never the decimal point here.
+    const double number = QByteArrayView(text.data(), qsizetype(end)).toDouble();
     // An exponent too large for a double is no usable number.
     return std::isfinite(number) ? number : 0;
 }

@@ -8,7 +8,7 @@ namespace vorlick {
 // blanks, tabs and line feeds are skipped wherever they stand, then an optional sign, digits, one decimal point
 // and an exponent, or the prefixes &H (hexadecimal) and &O (octal). A value that does not start with a number
 // gives 0; so does one whose number cannot be represented.
-double LeadingNumber(const QString& value);
+double LeadingNumber(QStringView value);
 
 // The shortest decimal text of a number, without a leading blank: 5 gives "5", 2.5 gives "2.5".
 QString NumberText(double number);

@@ -3,6 +3,7 @@
 #include "app/core/LeadingNumber.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -60,13 +61,15 @@ qsizetype monthBlank(const QString& line) {
 
 // The number printer's text of a whole number: a blank before a number that is not negative.
 QString printedNumber(qint32 number) {
-    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+    std::array<char, 16> text{' '};
+    const std::to_chars_result end = std::to_chars(text.data() + 1, text.data() + text.size(), number);
+    const char* begin = number < 0 ? text.data() + 1 : text.data();
+    return QString::fromLatin1(begin, end.ptr - begin);
 }
 
-qint32 sizeOf(const QString& window) {
-    QString digits = window;
-    digits.remove(QLatin1Char(' '));
-    const double number = RoundHalfEven(LeadingNumber(digits));
+qint32 sizeOf(QStringView window) {
+    // The blanks that pad the column are skipped by LeadingNumber itself.
+    const double number = RoundHalfEven(LeadingNumber(window));
     // Nine characters of digits always fit; a window that reads as a larger number (an exponent) is no size.
     if (!std::isfinite(number) || number > std::numeric_limits<qint32>::max() ||
         number < std::numeric_limits<qint32>::min())
@@ -94,7 +97,7 @@ std::optional<ListingEntry> ParseListingLine(const QString& line) {
     entry.folder = line[0] == QLatin1Char('d') || line[0] == QLatin1Char('l');
     entry.date = line.mid(month, DateLength);
     entry.name = line.mid(month + DateLength + 1);
-    entry.size = printedNumber(sizeOf(line.mid(month - 1 - SizeWindow, SizeWindow)));
+    entry.size = printedNumber(sizeOf(QStringView(line).mid(month - 1 - SizeWindow, SizeWindow)));
     return entry;
 }
 
