@@ -212,7 +212,7 @@ void TestEasterEgg::uploadCycleRunsWhileOpen() {
     settings.file = local;
     driver.open(settings, server.port());
     driver.pressStart();
-    QVERIFY(test::WaitFor([&] { return driver.status() == QLatin1String("Successful first upload"); }));
+    QVERIFY(test::WaitFor([&] { return driver.sawStatus(QStringLiteral("Successful first upload")); }));
 
     const auto renames = [&] {
         return server.transcript().filter(QRegularExpression(QStringLiteral("^RNTO "))).size();

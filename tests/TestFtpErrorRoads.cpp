@@ -207,7 +207,7 @@ void TestFtpErrorRoads::refusedUploads() {
     VORLICK_START_REAL_FTP_SERVER(*server_);
     driver_->startOn(*server_, Every(QStringLiteral("300"), QStringLiteral("milliseconds")), local_);
     if (laterUpload) {
-        QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }));
+        QVERIFY(WaitFor([&] { return driver_->sawStatus(QStringLiteral("Successful first upload")); }));
         if (!quota) {
             QVERIFY(server_->setWritable(false));
         }
@@ -228,7 +228,7 @@ void TestFtpErrorRoads::laterUploadLosesItsConnection() {
     server_ = std::make_unique<PyftpdlibServer>(options);
     VORLICK_START_REAL_FTP_SERVER(*server_);
     driver_->startOn(*server_, Every(QStringLiteral("300"), QStringLiteral("milliseconds")), local_);
-    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }));
+    QVERIFY(WaitFor([&] { return driver_->sawStatus(QStringLiteral("Successful first upload")); }));
 
     const QByteArray update(600 * 1024, 'u');
     driver_->writeLocal(QStringLiteral("report.txt"), update);

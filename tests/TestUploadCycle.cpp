@@ -105,7 +105,7 @@ void TestUploadCycle::cleanup() {
 
 bool TestUploadCycle::startAndUpload(const CycleSettings& settings) {
     driver_->startOn(*server_, settings, local_);
-    return WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+    return WaitFor([this] { return driver_->sawStatus(QStringLiteral("Successful first upload")); });
 }
 
 void TestUploadCycle::firstUploadThenChecksThroughTemporaryName_data() {
@@ -231,7 +231,7 @@ void TestUploadCycle::cutOffFirstUploadIsReplacedByTheNextConnect() {
     const QByteArray complete = Version(2, 150 * 1024);
     driver_->writeLocal(QStringLiteral("report.txt"), complete);
     driver_->pressStart();
-    QVERIFY(WaitFor([&] { return driver_->status() == QLatin1String("Successful first upload"); }, 15000));
+    QVERIFY(WaitFor([&] { return driver_->sawStatus(QStringLiteral("Successful first upload")); }, 15000));
     QCOMPARE(FileContents(finalPath), complete);
     QCOMPARE(FileCommands(server_->commands()), (QStringList{"STOR report.txt", "STOR report.txt"}));
     QVERIFY(!QFileInfo::exists(server_->filePath(QStringLiteral("Vorlick.tmp"))));

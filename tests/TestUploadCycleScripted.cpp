@@ -108,7 +108,7 @@ bool TestUploadCycleScripted::startAndUpload(const QString& remote, const QStrin
     settings.unit = unit;
     driver_->open(settings, server_->port());
     driver_->pressStart();
-    return WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+    return WaitFor([this] { return driver_->sawStatus(QStringLiteral("Successful first upload")); });
 }
 
 void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
@@ -448,9 +448,10 @@ void TestUploadCycleScripted::laterUploadRefusedWithLoginCodeReconnects() {
     QVERIFY(WaitFor([this] {
         return driver_->statusHistory.contains(QStringLiteral("Error during upload. Trying again next time."));
     }));
+    driver_->statusHistory.clear();
     server_->setReply("STOR", 0);
     QVERIFY(WaitFor([this] { return Count(server_->transcript(), QStringLiteral("USER vorlick")) == 2; }, 8000));
-    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); }));
+    QVERIFY(WaitFor([this] { return driver_->statusHistory.contains(QStringLiteral("Successful first upload")); }));
     QCOMPARE(driver_->messages, QStringList());
     QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
 }
@@ -558,11 +559,12 @@ void TestUploadCycleScripted::reconnectPausesThreeSeconds() {
     giveUp.setSingleShot(true);
     connect(&giveUp, &QTimer::timeout, this, [&] { clock.advanceSeconds(60); });
     giveUp.start(5000);
+    driver_->statusHistory.clear();
     QTimer::singleShot(0, this, [window] { window->HandleRuntimeError(70); });
     QVERIFY(steps.run(10000));
     QCOMPARE(pauseSeconds, qint64(3));
     QVERIFY(waitingAfterTwo);
-    QVERIFY(WaitFor([this] { return driver_->status() == QLatin1String("Successful first upload"); }));
+    QVERIFY(WaitFor([this] { return driver_->statusHistory.contains(QStringLiteral("Successful first upload")); }));
 }
 
 void TestUploadCycleScripted::stopWhileSendingPumpsSendsNothing() {

@@ -25,7 +25,10 @@ QString ThreeDLabel::Caption() const {
 }
 
 void ThreeDLabel::setCaption(const QString& caption) {
+    if (caption == text_->text())
+        return;
     text_->setText(caption);
+    emit CaptionChanged(caption);
 }
 
 void ThreeDLabel::setForeColor(const QColor& color) {

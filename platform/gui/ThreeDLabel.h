@@ -26,6 +26,11 @@ public:
     void setForeColor(const QColor& color);
     void setBackColor(const QColor& color);
 
+signals:
+    // Raised by every setCaption that changes the text, before it returns: a status shown for a moment only is
+    // still seen by whoever follows the line.
+    void CaptionChanged(const QString& caption);
+
 private:
     QLabel* text_;
 };

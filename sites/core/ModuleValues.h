@@ -9,6 +9,12 @@ namespace vorlick {
 
 // The pane the user works in: 1 the local pane, 2 the remote pane. Set by the client window, never by a routine.
 extern int ActivePane;
+inline constexpr int LocalPane = 1;
+inline constexpr int RemotePane = 2;
+
+// A pane item's small icon is its kind: the transfers, deletes and batches tell folders from files by it.
+inline constexpr int FolderIcon = 1;
+inline constexpr int FileIcon = 2;
 
 // Mode flags of the folder walks: set by their callers for one walk and cleared on every road out of it, so that no
 // later transfer walk of another routine runs as a batch or a delete walk. Never set together.

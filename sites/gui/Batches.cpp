@@ -19,9 +19,6 @@ namespace vorlick {
 
 namespace {
 
-constexpr int LocalPane = 1;
-constexpr int RemotePane = 2;
-constexpr int FolderIcon = 1;
 constexpr int BatchPicture = 1;
 
 // The batch node and the item node under it, both with the batch picture; the new batch is shown opened.

@@ -19,9 +19,6 @@ namespace vorlick {
 
 namespace {
 
-constexpr int FolderIcon = 1;
-constexpr int FileIcon = 2;
-
 // DeleteMode for the walk and the removal of one selected folder, cleared however they end.
 class DeleteModeFor {
 public:
@@ -39,9 +36,9 @@ bool Confirmed(int count, const char* side) {
 } // namespace
 
 void DeleteSelection() {
-    if (ActivePane == 1 && CountSelectedLocal() > 0)
+    if (ActivePane == LocalPane && CountSelectedLocal() > 0)
         DeleteLocalSelection();
-    if (ActivePane == 2 && CountSelectedRemote().toInt() > 0)
+    if (ActivePane == RemotePane && CountSelectedRemote().toInt() > 0)
         DeleteRemoteSelection();
 }
 

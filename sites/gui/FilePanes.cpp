@@ -23,9 +23,6 @@ namespace vorlick {
 
 namespace {
 
-constexpr int FolderIcon = 1;
-constexpr int FileIcon = 2;
-
 ListItem AddPaneItem(ListView* pane, int icon, const QString& text) {
     ListItem item = pane->ListItems().Add();
     item.setSmallIcon(icon);
@@ -168,7 +165,8 @@ QString CountSelectedRemote() {
 
 void RenameSelection() {
     frmClient* client = frmClient::Default();
-    for (const auto& [paneNumber, pane] : {std::pair{1, client->ListView1}, std::pair{2, client->ListView2}}) {
+    for (const auto& [paneNumber, pane] :
+         {std::pair{LocalPane, client->ListView1}, std::pair{RemotePane, client->ListView2}}) {
         if (ActivePane != paneNumber)
             continue;
         if (!pane->SelectedItem())

@@ -26,9 +26,6 @@ namespace vorlick {
 
 namespace {
 
-constexpr int FolderIcon = 1;
-constexpr int FileIcon = 2;
-
 // The progress display of one transfer: the timer runs from here until the transfer call has returned or failed,
 // and then the display is cleared.
 class TransferDisplay {
@@ -91,7 +88,7 @@ void UploadSelection() {
         ShowRemoteFolder(dropped->Text());
     }
     const QString target = client.FtpClient1->RemoteDir();
-    if (ActivePane == 1) {
+    if (ActivePane == LocalPane) {
         const int count = client.ListView1->ListItems().Count();
         for (int position = count; position >= 1; --position) {
             ListItem item = client.ListView1->ListItems().Item(position);
@@ -126,7 +123,7 @@ void DownloadSelection() {
             target = client.Dir1->Path();
         }
     });
-    if (ActivePane == 2) {
+    if (ActivePane == RemotePane) {
         QString inView;
         PassOver([&] { inView = client.FtpClient1->RemoteDir(); });
         int count = 0;

@@ -37,12 +37,9 @@ CycleDriver::CycleDriver() {
     SettingsPath = folder_.filePath(QStringLiteral("vorlick.ini"));
     MsgBoxAnswerForTests = [this](const QString& text) { messages << text; };
     EndProgramForTests = [this] { ++programEnds; };
-    statusWatch_.setInterval(1);
-    QObject::connect(&statusWatch_, &QTimer::timeout, [this] { noteStatus(); });
 }
 
 CycleDriver::~CycleDriver() {
-    statusWatch_.stop();
     frmVorlick::ReleaseDefault();
     MsgBoxAnswerForTests = nullptr;
     EndProgramForTests = nullptr;
@@ -66,16 +63,16 @@ frmVorlick* CycleDriver::open(const CycleSettings& settings, quint16 port) {
 }
 
 frmVorlick* CycleDriver::reopen(quint16 port) {
-    statusWatch_.stop();
     frmVorlick::ReleaseDefault();
     window_ = frmVorlick::Default();
+    QObject::connect(window_->lblStatus, &ThreeDLabel::CaptionChanged,
+                     [this](const QString& text) { noteStatus(text); });
     window_->FtpClient1->setRemotePort(port);
     // Short waits for a server that does not answer, so that a test of a silent server is quick.
     window_->FtpClient1->setTimeout(5);
     LoadSettings();
     window_->show();
     (void)QTest::qWaitForWindowExposed(window_);
-    statusWatch_.start();
     return window_;
 }
 
@@ -93,6 +90,7 @@ QString CycleDriver::settingsPath() const {
 }
 
 void CycleDriver::pressStart() {
+    sinceLastPress_.clear();
     QTest::mouseClick(window_->cmdStart, Qt::LeftButton);
 }
 
@@ -117,14 +115,9 @@ QColor CycleDriver::countColor() const {
     return window_->lblCount->palette().color(QPalette::WindowText);
 }
 
-void CycleDriver::noteStatus() {
-    if (!window_) {
-        return;
-    }
-    const QString text = status();
-    if (statusHistory.isEmpty() || statusHistory.last() != text) {
-        statusHistory << text;
-    }
+void CycleDriver::noteStatus(const QString& text) {
+    statusHistory << text;
+    sinceLastPress_ << text;
 }
 
 void StepRunner::when(std::function<bool()> ready, std::function<void()> action) {

@@ -75,16 +75,20 @@ public:
     // Whether the window is idle in every respect that Stop promises.
     bool isIdle() const;
 
+    // Whether the status line has shown `text` since the last click of Start (or Stop). Each status text is
+    // recorded as it is set, so one that the next step replaces at once is seen all the same.
+    bool sawStatus(const QString& text) const { return sinceLastPress_.contains(text); }
+
     QStringList messages;      // the texts of the message boxes, in order
-    QStringList statusHistory; // every status text seen, in order, repeats folded
+    QStringList statusHistory; // every status text shown, in order, as it was set
     int programEnds = 0;
 
 private:
-    void noteStatus();
+    void noteStatus(const QString& text);
 
     QTemporaryDir folder_;
     frmVorlick* window_ = nullptr;
-    QTimer statusWatch_;
+    QStringList sinceLastPress_;
 };
 
 // Steps that a test takes from inside the event loop. The cycle waits for its source file inside a nested event
