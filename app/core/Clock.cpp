@@ -10,9 +10,12 @@ QDateTime Now() {
     return ClockInForce ? ClockInForce->now() : QDateTime::currentDateTime();
 }
 
+QDateTime WholeSeconds(const QDateTime& moment) {
+    return moment.addMSecs(-moment.time().msec());
+}
+
 QDateTime NowWholeSeconds() {
-    const QDateTime now = Now();
-    return now.addMSecs(-(now.time().msec()));
+    return WholeSeconds(Now());
 }
 
 void SetClock(const Clock* clock) {

@@ -15,7 +15,10 @@ public:
 // The current local date and time of the clock in force.
 QDateTime Now();
 
-// Now, counted in whole seconds (the milliseconds dropped), the unit the cycle's date arithmetic works in.
+// The moment with its milliseconds dropped: the unit the cycle's and the schedules' date arithmetic work in.
+QDateTime WholeSeconds(const QDateTime& moment);
+
+// Now, counted in whole seconds.
 QDateTime NowWholeSeconds();
 
 // Puts `clock` in force; nullptr puts the system clock back. The caller keeps ownership and must reset the clock

@@ -1,5 +1,6 @@
 #include "sites/core/ScheduleTimes.h"
 
+#include "app/core/Clock.h"
 #include "app/core/LeadingNumber.h"
 #include "platform/core/RoutineFailure.h"
 
@@ -19,10 +20,6 @@ constexpr int FirstYearOfTwoDigits = 1930;
 int FullYear(int twoDigits) {
     const int year = FirstYearOfTwoDigits - FirstYearOfTwoDigits % 100 + twoDigits;
     return year < FirstYearOfTwoDigits ? year + 100 : year;
-}
-
-QDateTime WholeSeconds(const QDateTime& moment) {
-    return moment.addMSecs(-moment.time().msec());
 }
 
 [[noreturn]] void Unreadable(const QString& text) {
