@@ -2,10 +2,12 @@
 #include "platform/ftp/FtpErrors.h"
 #include "platform/ftp/FtpNames.h"
 #include "sites/core/LocalName.h"
+#include "support/RaisedFailure.h"
 
 #include <QtTest>
 
 using namespace vorlick;
+using vorlick::test::FailureOf;
 
 namespace {
 
@@ -114,12 +116,7 @@ void TestFtpNames::namesThatMustNotBecomeLocal_data() {
 
 void TestFtpNames::namesThatMustNotBecomeLocal() {
     QFETCH(QString, remote);
-    try {
-        LocalNameOf(remote);
-        QFAIL("the name was taken");
-    } catch (const RoutineFailure& failure) {
-        QCOMPARE(failure.number(), int(FtpError::LocalNameRefused));
-    }
+    QCOMPARE(FailureOf([&] { LocalNameOf(remote); }), int(FtpError::LocalNameRefused));
 }
 
 QTEST_GUILESS_MAIN(TestFtpNames)
