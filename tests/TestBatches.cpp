@@ -110,12 +110,14 @@ private slots:
     void cleanup();
 
     void uploadBatchesOfFilesAndFolders();
+    void theHourglassWhileItWorks();
     void batchTextsCount_data();
     void batchTextsCount();
     void localFullPaths_data();
     void localFullPaths();
     void theFolderInViewAfterAWalkedLastItem();
     void noPaneNoBatch();
+    void anEmptyPaneShowsNoBatchWindow();
     void aKeyAlreadyInTheTreeEndsIt_data();
     void aKeyAlreadyInTheTreeEndsIt();
     void downloadBatchesFromTheServer();
@@ -185,6 +187,42 @@ void TestBatches::uploadBatchesOfFilesAndFolders() {
     QVERIFY(frmBatch::Default()->Visible());
 }
 
+void TestBatches::theHourglassWhileItWorks() {
+    QTemporaryDir local;
+    const QString root = local.path();
+    QDir(root).mkpath("folder/deeper");
+    WriteFile(root + "/folder/inner.txt");
+    frmClient* client = frmClient::Default();
+    client->Dir1->setPath(root);
+    FillPane(*client->ListView1, {"a.txt", "folder/", "b.txt"});
+    Select(*client->ListView1, {1, 2, 3});
+    ActivePane = 1;
+    // The pointer as each node comes into the tree, by the routine or by the walk, and as the batch window opens.
+    QStringList pointers;
+    connect(client->tvwAdd->model(), &QAbstractItemModel::rowsInserted, this,
+            [&pointers, client] { pointers << QStringLiteral("node %1").arg(client->MousePointer()); });
+    struct ShowWatch : QObject {
+        QStringList* pointers;
+        frmClient* client;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                *pointers << QStringLiteral("window %1").arg(client->MousePointer());
+            }
+            return false;
+        }
+    } watch;
+    watch.pointers = &pointers;
+    watch.client = client;
+    frmBatch::Default()->installEventFilter(&watch);
+    NewBatch();
+    frmBatch::Default()->removeEventFilter(&watch);
+    QVERIFY(messages_.isEmpty());
+    QVERIFY(pointers.contains("window 11"));
+    QVERIFY(pointers.contains("node 11"));
+    QVERIFY2(pointers.filter(QRegularExpression(" (?!11$)")).isEmpty(), qPrintable(pointers.join(", ")));
+    QCOMPARE(client->MousePointer(), Pointer::Default);
+}
+
 void TestBatches::batchTextsCount_data() {
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("texts");
@@ -242,7 +280,8 @@ void TestBatches::localFullPaths() {
              (QStringList{"- > R?: New batch upload1 (1)", "R? > " + full + ": " + full + " (1)",
                           full + " > a.txt: a.txt (1)"}));
     QCOMPARE(client->Dir1->Path(), kept);
-    QVERIFY(client->tvwAdd->Nodes().Item(2).Expanded()); // a new batch shows what it holds
+    QVERIFY(client->tvwAdd->Nodes().Item(2).Expanded());         // a new batch shows what it holds
+    QVERIFY(!client->tvwAdd->topLevelItem(1)->icon(0).isNull()); // and its picture while it is open
 }
 
 void TestBatches::theFolderInViewAfterAWalkedLastItem() {
@@ -274,6 +313,21 @@ void TestBatches::noPaneNoBatch() {
         QVERIFY(!frmBatch::HasDefault() || !frmBatch::Default()->Visible());
         QCOMPARE(client->MousePointer(), Pointer::Default);
     }
+}
+
+void TestBatches::anEmptyPaneShowsNoBatchWindow() {
+    // The batch window comes after each item of the pane: a pane without items brings none.
+    frmClient* client = frmClient::Default();
+    QTemporaryDir local;
+    client->Dir1->setPath(local.path());
+    FillPane(*client->ListView1, {});
+    ActivePane = 1;
+    NewBatch();
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(client->tvwAdd->Nodes().Count(), 1);
+    QVERIFY(!frmBatch::HasDefault() || !frmBatch::Default()->Visible());
+    QCOMPARE(client->MousePointer(), Pointer::Default);
+    QCOMPARE(client->Dir1->Path(), local.path());
 }
 
 void TestBatches::aKeyAlreadyInTheTreeEndsIt_data() {
@@ -320,6 +374,13 @@ void TestBatches::downloadBatchesFromTheServer() {
     frmClient* client = frmClient::Default();
     Connect(*client->FtpClient1, server);
     QCOMPARE(client->FtpClient1->RemoteDir(), QString("/"));
+    // An empty remote pane: nothing is added and no batch window comes up.
+    FillPane(*client->ListView2, {});
+    ActivePane = 2;
+    NewBatch();
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(client->tvwAdd->Nodes().Count(), 1);
+    QVERIFY(!frmBatch::HasDefault() || !frmBatch::Default()->Visible());
     // Positions 2, 5 and 7 selected; the folder "sub" at 5 is walked. A remote path always gets its "/", also
     // after the root's.
     FillPane(*client->ListView2, {"a.txt", "b.txt", "c.txt", "d.txt", "sub/", "e.txt", "f.txt"});

@@ -1,10 +1,14 @@
 // The picture controls of the site windows (pictures read from files, the image list, the toolbar and the
-// animation control) and the committed pictures they show.
+// animation control) and the committed pictures they show, the batch tree's and the schedule list's included.
 #include "platform/core/RoutineFailure.h"
 #include "platform/gui/AnimationControl.h"
 #include "platform/gui/ImageList.h"
+#include "platform/gui/ListView.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/Toolbar.h"
+#include "platform/gui/TreeView.h"
+#include "sites/gui/frmClient.h"
+#include "sites/gui/frmSchedule.h"
 #include "support/RaisedFailure.h"
 
 #include <QDir>
@@ -60,6 +64,11 @@ const QStringList ToolbarPictureNames = {
 };
 const QStringList FrameNames = {"thumper1.bmp", "thumper2.bmp", "thumper3.bmp", "thumper4.bmp"};
 
+// The pictures built into the program, in the order of the batch tree's and the schedule list's picture numbers.
+const QString CommittedWindowPictures = QStringLiteral(VORLICK_TEST_DIR "/../resources/sites");
+const QStringList BatchPictureNames = {"batch_folder.bmp", "batch_file.bmp",   "batch_size.bmp",
+                                       "batch_date.bmp",   "schedule_ran.bmp", "schedule_out_of_period.bmp"};
+
 QImage Swatch(QColor colour, int side = 16) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(colour);
@@ -87,6 +96,24 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QImage Shown(const QIcon& picture) {
+    return picture.pixmap(16, 16).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Every file of the folder is the tool's drawing of the same name, and the folder holds no other.
+void SameAsDrawn(const QString& committedFolder, const QString& drawnFolder, const QStringList& names) {
+    QStringList sorted = names;
+    sorted.sort();
+    QCOMPARE(QDir(drawnFolder).entryList(QDir::Files, QDir::Name), sorted);
+    QCOMPARE(QDir(committedFolder).entryList(QDir::Files, QDir::Name), sorted);
+    for (const QString& name : names) {
+        const QByteArray committed = Contents(committedFolder + "/" + name);
+        QVERIFY2(!committed.isEmpty(), qPrintable(name));
+        QVERIFY2(committed == Contents(drawnFolder + "/" + name),
+                 qPrintable(name + " differs from the tool's drawing"));
+    }
+}
+
 } // namespace
 
 class TestPictureControls : public QObject {
@@ -110,6 +137,7 @@ private slots:
 
     void committedPicturesAreTheToolsDrawing();
     void picturesStandBesideTheProgram();
+    void batchTreeAndScheduleListShowTheirPictures();
 };
 
 void TestPictureControls::loadPicture_data() {
@@ -340,19 +368,15 @@ void TestPictureControls::animationFrames() {
 void TestPictureControls::committedPicturesAreTheToolsDrawing() {
     QTemporaryDir drawn;
     QProcess tool;
-    tool.start(QStringLiteral(VORLICK_BUILD_DIR "/resources/tools/vorlick_draw_site_pictures"), {drawn.path()});
+    tool.start(QStringLiteral(VORLICK_BUILD_DIR "/resources/tools/vorlick_draw_site_pictures"),
+               {drawn.filePath("images"), drawn.filePath("sites")});
     QVERIFY2(tool.waitForFinished(60000), "the picture tool did not finish");
     QCOMPARE(tool.exitCode(), 0);
-    const QStringList expected = QStringList(ToolbarPictureNames + FrameNames);
-    QStringList sorted = expected;
-    sorted.sort();
-    QCOMPARE(QDir(drawn.path()).entryList(QDir::Files, QDir::Name), sorted);
-    QCOMPARE(QDir(CommittedPictures).entryList(QDir::Files, QDir::Name), sorted);
-    for (const QString& name : expected) {
-        const QByteArray committed = Contents(CommittedPictures + "/" + name);
-        QVERIFY2(!committed.isEmpty(), qPrintable(name));
-        QVERIFY2(committed == Contents(drawn.filePath(name)), qPrintable(name + " differs from the tool's drawing"));
+    SameAsDrawn(CommittedPictures, drawn.filePath("images"), ToolbarPictureNames + FrameNames);
+    if (QTest::currentTestFailed()) {
+        return;
     }
+    SameAsDrawn(CommittedWindowPictures, drawn.filePath("sites"), BatchPictureNames);
 }
 
 void TestPictureControls::picturesStandBesideTheProgram() {
@@ -367,6 +391,28 @@ void TestPictureControls::picturesStandBesideTheProgram() {
         }
     }
     QCOMPARE(frames.size(), FrameNames.size()); // four different frames make the movement
+}
+
+void TestPictureControls::batchTreeAndScheduleListShowTheirPictures() {
+    QList<QImage> committed;
+    for (const QString& name : BatchPictureNames) {
+        committed << LoadPicture(CommittedWindowPictures + "/" + name).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(committed.last().size(), QSize(16, 16));
+        QVERIFY2(!committed.mid(0, committed.size() - 1).contains(committed.last()), qPrintable(name + " twice"));
+    }
+    frmClient client;
+    frmSchedule schedule;
+    for (int position = 1; position <= BatchPictureNames.size(); ++position) {
+        const QString name = BatchPictureNames[position - 1];
+        QVERIFY2(Shown(client.tvwAdd->ImagePicture(position)) == committed[position - 1], qPrintable(name));
+        QVERIFY2(Shown(schedule.lvwSchedule->SmallIconPicture(position)) == committed[position - 1], qPrintable(name));
+    }
+    // A batch node and a schedule marked as run show them.
+    client.tvwAdd->Nodes().Add("R1", "New batch upload1").setImage(1);
+    QVERIFY(Shown(client.tvwAdd->topLevelItem(0)->icon(0)) == committed[0]);
+    ListItem ran = schedule.lvwSchedule->ListItems().Add();
+    ran.setSmallIcon(5);
+    QVERIFY(Shown(schedule.lvwSchedule->topLevelItem(0)->icon(0)) == committed[4]);
 }
 
 QTEST_MAIN(TestPictureControls)

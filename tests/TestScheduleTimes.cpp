@@ -1,5 +1,6 @@
 // The dates, units and next runs of the schedules, without a window. The whole test runs in Berlin time, so that
-// the changes of daylight saving time fall where the rows expect them.
+// the changes of daylight saving time fall where the rows expect them, but for the tests in Santiago time, where
+// summer time begins at midnight.
 #include "platform/core/RoutineFailure.h"
 #include "sites/core/ScheduleTimes.h"
 #include "support/RaisedFailure.h"
@@ -21,6 +22,42 @@ QDateTime At(int year, int month, int day, int hour, int minute, int second = 0,
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
 }
 
+// A moment given in UTC, for the rows where a local time names two moments or none, or another zone is in force.
+QDateTime Utc(int year, int month, int day, int hour, int minute, int second = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
+}
+
+constexpr const char* HomeZone = "Europe/Berlin";
+
+void SetZone(const char* zone) {
+    qputenv("TZ", zone);
+    tzset();
+}
+
+// Another time zone in force while it lives.
+class InZone {
+public:
+    explicit InZone(const char* zone) { SetZone(zone); }
+    ~InZone() { SetZone(HomeZone); }
+    InZone(const InZone&) = delete;
+    InZone& operator=(const InZone&) = delete;
+};
+
+// Summer time in Santiago begins on 8 September 2024, the clock going from 0:00 to 1:00 (four hours behind UTC to
+// three), and ends on 7 April 2024, the clock going back from 0:00 to 23:00 of the 6th.
+constexpr const char* Santiago = "America/Santiago";
+
+void StepColumns() {
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<ScheduleStep::Kind>("kind");
+    QTest::addColumn<QString>("newNext");
+    QTest::addColumn<int>("failure");
+}
+
 } // namespace
 
 class TestScheduleTimes : public QObject {
@@ -32,10 +69,16 @@ private slots:
     void counts();
     void readTimes_data();
     void readTimes();
+    void readTimesWhereMidnightIsSkipped_data();
+    void readTimesWhereMidnightIsSkipped();
+    void repeatedHourReadsAsTheEarlier_data();
+    void repeatedHourReadsAsTheEarlier();
     void writtenTimesReadBack_data();
     void writtenTimesReadBack();
     void steps_data();
     void steps();
+    void stepsWhereMidnightIsSkipped_data();
+    void stepsWhereMidnightIsSkipped();
 };
 
 void TestScheduleTimes::units_data() {
@@ -113,7 +156,7 @@ void TestScheduleTimes::readTimes_data() {
     QTest::newRow("afternoon") << "15-Jan-97 9:00:07 PM" << At(1997, 1, 15, 21, 0, 7);
     QTest::newRow("midnight on the 12-hour clock") << "15-Jan-97 12:00:00 AM" << At(1997, 1, 15, 0, 0);
     QTest::newRow("noon on the 12-hour clock") << "15-Jan-97 12:30:00 pm" << At(1997, 1, 15, 12, 30);
-    QTest::newRow("skipped by summer time") << "31-Mar-24 02:30:00" << At(2024, 3, 31, 3, 30);
+    QTest::newRow("skipped by summer time") << "31-Mar-24 02:30:00" << At(2024, 3, 31, 3, 0);
     QTest::newRow("empty") << "" << fails;
     QTest::newRow("words") << "tomorrow morning" << fails;
     QTest::newRow("no such day") << "31-Feb-97 10:00:00" << fails;
@@ -131,6 +174,63 @@ void TestScheduleTimes::readTimes() {
     QDateTime read;
     QCOMPARE(FailureOf([&] { read = ReadScheduleTime(text); }), moment.isValid() ? 0 : Failure::TypeMismatch);
     QCOMPARE(read, moment);
+}
+
+void TestScheduleTimes::readTimesWhereMidnightIsSkipped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("moment");
+    // The skipped hour reads as its end, 1:00 on summer time, whatever part of it is written.
+    QTest::newRow("the day alone") << "08-Sep-24" << Utc(2024, 9, 8, 4, 0);
+    QTest::newRow("midnight") << "08-Sep-24 00:00:00" << Utc(2024, 9, 8, 4, 0);
+    QTest::newRow("half past the skipped midnight") << "08-Sep-24 00:30:00" << Utc(2024, 9, 8, 4, 0);
+    QTest::newRow("the last skipped second") << "08-Sep-24 00:59:59" << Utc(2024, 9, 8, 4, 0);
+    QTest::newRow("on the 12-hour clock") << "8-sep-2024 12:30 AM" << Utc(2024, 9, 8, 4, 0);
+    QTest::newRow("where the clock went on") << "08-Sep-24 01:00:00" << Utc(2024, 9, 8, 4, 0);
+    QTest::newRow("the second after") << "08-Sep-24 01:00:01" << Utc(2024, 9, 8, 4, 0, 1);
+    QTest::newRow("the last second before") << "07-Sep-24 23:59:59" << Utc(2024, 9, 8, 3, 59, 59);
+    QTest::newRow("the next day") << "09-Sep-24" << Utc(2024, 9, 9, 3, 0);
+}
+
+void TestScheduleTimes::readTimesWhereMidnightIsSkipped() {
+    const InZone santiago(Santiago);
+    readTimes();
+}
+
+void TestScheduleTimes::repeatedHourReadsAsTheEarlier_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("before"); // read first
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("moment");
+    // Berlin's clock goes back from 3:00 to 2:00 on 27 October 2024: 2:30 comes at 0:30 and again at 1:30 UTC.
+    const QByteArray berlin = HomeZone;
+    const QString repeated = "27-Oct-24 02:30:00";
+    QTest::newRow("Berlin") << berlin << "" << repeated << Utc(2024, 10, 27, 0, 30);
+    QTest::newRow("Berlin, after a time on winter time")
+        << berlin << "27-Oct-24 03:30:00" << repeated << Utc(2024, 10, 27, 0, 30);
+    QTest::newRow("Berlin, after a time on summer time")
+        << berlin << "27-Oct-24 01:30:00" << repeated << Utc(2024, 10, 27, 0, 30);
+    QTest::newRow("Berlin, the repeated hour's first second") << berlin << "27-Oct-24 03:00:00"
+                                                              << "27-Oct-24 02:00:00" << Utc(2024, 10, 27, 0, 0);
+    QTest::newRow("Berlin, the hour after is shown once") << berlin << "27-Oct-24 02:30:00"
+                                                          << "27-Oct-24 03:00:00" << Utc(2024, 10, 27, 2, 0);
+    QTest::newRow("Santiago, the hour before midnight") << QByteArray(Santiago) << ""
+                                                        << "06-Apr-24 23:30:00" << Utc(2024, 4, 7, 2, 30);
+    QTest::newRow("Santiago, after the day after") << QByteArray(Santiago) << "07-Apr-24 00:30:00"
+                                                   << "06-Apr-24 23:30:00" << Utc(2024, 4, 7, 2, 30);
+}
+
+void TestScheduleTimes::repeatedHourReadsAsTheEarlier() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, moment);
+    const InZone inZone(zone.constData());
+    if (!before.isEmpty()) {
+        ReadScheduleTime(before);
+    }
+    QCOMPARE(ReadScheduleTime(text).toUTC(), moment);
+    // What it reads as is written back as it stood.
+    QCOMPARE(ScheduleTimeText(ReadScheduleTime(text)), text);
 }
 
 void TestScheduleTimes::writtenTimesReadBack_data() {
@@ -161,14 +261,7 @@ void TestScheduleTimes::writtenTimesReadBack() {
 }
 
 void TestScheduleTimes::steps_data() {
-    QTest::addColumn<QString>("interval");
-    QTest::addColumn<QString>("next");
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("end");
-    QTest::addColumn<QDateTime>("now");
-    QTest::addColumn<ScheduleStep::Kind>("kind");
-    QTest::addColumn<QString>("newNext");
-    QTest::addColumn<int>("failure");
+    StepColumns();
     using Kind = ScheduleStep::Kind;
     const QString nine = "15-Jan-97 09:00:00";
     const QString ten = "15-Jan-97 10:00:00";
@@ -238,7 +331,61 @@ void TestScheduleTimes::steps_data() {
         << 0;
     QTest::newRow("daily into the skipped hour") << "1 days"
                                                  << "30-Mar-24 02:30:00" << from2024 << until2025
-                                                 << At(2024, 3, 30, 2, 30) << Kind::Due << "31-Mar-24 03:30:00" << 0;
+                                                 << At(2024, 3, 30, 2, 30) << Kind::Due << "31-Mar-24 03:00:00" << 0;
+    // In the repeated hour's first pass a schedule is on time; read as the later moment it would wait an hour.
+    QTest::newRow("minutes in the repeated hour") << "5 minutes"
+                                                  << "27-Oct-24 02:30:00" << from2024 << until2025
+                                                  << Utc(2024, 10, 27, 0, 30) << Kind::Due << "27-Oct-24 02:35:00" << 0;
+    QTest::newRow("daily onto the repeated hour") << "1 days"
+                                                  << "26-Oct-24 02:30:00" << from2024 << until2025
+                                                  << At(2024, 10, 26, 2, 30) << Kind::Due << "27-Oct-24 02:30:00" << 0;
+    QTest::newRow("a period that ends in the repeated hour")
+        << "5 seconds"
+        << "27-Oct-24 02:10:00" << from2024 << "27-Oct-24 02:20:00" << Utc(2024, 10, 27, 0, 15) << Kind::Due
+        << "27-Oct-24 02:15:05" << 0;
+}
+
+void TestScheduleTimes::stepsWhereMidnightIsSkipped_data() {
+    StepColumns();
+    using Kind = ScheduleStep::Kind;
+    const QString september = "01-Sep-24";
+    const QString october = "01-Oct-24";
+    QTest::newRow("a period that begins on the skipped midnight")
+        << "5 seconds"
+        << "08-Sep-24 01:00:00"
+        << "08-Sep-24"
+        << "09-Sep-24" << Utc(2024, 9, 8, 4, 0, 2) << Kind::Due << "08-Sep-24 01:00:07" << 0;
+    QTest::newRow("a next run in the skipped hour is due when the clock went on")
+        << "10 minutes"
+        << "08-Sep-24 00:30:00" << september << october << Utc(2024, 9, 8, 4, 0) << Kind::Due << "08-Sep-24 01:10:00"
+        << 0;
+    QTest::newRow("not before") << "10 minutes"
+                                << "08-Sep-24 00:30:00" << september << october << Utc(2024, 9, 8, 3, 59, 59)
+                                << Kind::Waiting << "" << 0;
+    QTest::newRow("daily onto the skipped midnight")
+        << "1 days"
+        << "07-Sep-24 00:30:00" << september << october << Utc(2024, 9, 7, 4, 30) << Kind::Due << "08-Sep-24 01:00:00"
+        << 0;
+    QTest::newRow("weekly from the skipped midnight")
+        << "1 weeks"
+        << "08-Sep-24" << september << october << Utc(2024, 9, 8, 4, 0) << Kind::Due << "15-Sep-24 01:00:00" << 0;
+    QTest::newRow("hours across the skipped midnight")
+        << "1 hours"
+        << "07-Sep-24 23:30:00" << september << october << Utc(2024, 9, 8, 3, 30) << Kind::Due << "08-Sep-24 01:30:00"
+        << 0;
+    QTest::newRow("a period that ends on the skipped midnight")
+        << "5 seconds"
+        << "08-Sep-24 00:30:00" << september << "08-Sep-24" << Utc(2024, 9, 8, 4, 0) << Kind::OutsidePeriod << "" << 0;
+    QTest::newRow("minutes in the hour before midnight, repeated in April")
+        << "5 minutes"
+        << "06-Apr-24 23:30:00"
+        << "01-Apr-24"
+        << "01-May-24" << Utc(2024, 4, 7, 2, 30) << Kind::Due << "06-Apr-24 23:35:00" << 0;
+}
+
+void TestScheduleTimes::stepsWhereMidnightIsSkipped() {
+    const InZone santiago(Santiago);
+    steps();
 }
 
 void TestScheduleTimes::steps() {
@@ -258,8 +405,7 @@ void TestScheduleTimes::steps() {
 
 int main(int argc, char* argv[]) {
     // Before anything reads the local time.
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
+    SetZone(HomeZone);
     QCoreApplication app(argc, argv);
     TestScheduleTimes test;
     return QTest::qExec(&test, argc, argv);

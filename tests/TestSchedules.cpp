@@ -12,6 +12,7 @@
 #include "support/RaisedFailure.h"
 #include "support/RealFtpServers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -234,38 +235,45 @@ void TestSchedules::dueSchedulesUploadTheirFiles() {
     ftp->Connect();
     QVERIFY(ftp->Connected());
 
-    // Only the file's name counts: the file of that name in the current folder is sent.
+    // The file the item names is sent, not one of the same name in the current folder; a bare name is taken there.
     QTemporaryDir local;
-    for (const char* name : {"second.txt", "daily.txt", "waiting.txt", "ended.txt"}) {
+    QVERIFY(QDir(local.path()).mkpath("web"));
+    const auto write = [&local](const QString& name, const QByteArray& contents) {
         QFile file(local.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("contents of ") + name);
+        return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    };
+    for (const char* name : {"second.txt", "daily.txt", "waiting.txt", "ended.txt"}) {
+        QVERIFY(write(QStringLiteral("web/") + name, QByteArray("contents of web/") + name));
+        QVERIFY(write(name, QByteArray("another ") + name + " in the current folder"));
     }
+    QVERIFY(write("bare.txt", "bare.txt in the current folder"));
     CurrentFolder inLocal(local.path());
     ClockAt clock(At(2026, 1, 15, 9, 0, 2));
     AddSchedules({
-        {"/elsewhere/second.txt", "5 seconds", Nine, Nine, Ten},
-        {"/elsewhere/daily.txt", "1 days", Nine, Nine, "01-Jan-27 00:00:00"},
-        {"/elsewhere/waiting.txt", "5 seconds", "15-Jan-26 09:00:07", Nine, Ten},
-        {"/elsewhere/ended.txt", "5 seconds", Ten, Nine, Ten},
+        {local.filePath("web/second.txt"), "5 seconds", Nine, Nine, Ten},
+        {local.filePath("web/daily.txt"), "1 days", Nine, Nine, "01-Jan-27 00:00:00"},
+        {local.filePath("web/waiting.txt"), "5 seconds", "15-Jan-26 09:00:07", Nine, Ten},
+        {local.filePath("web/ended.txt"), "5 seconds", Ten, Nine, Ten},
+        {"bare.txt", "5 seconds", Nine, Nine, Ten},
     });
     RunSchedule();
     QCOMPARE(States(), (QStringList{"15-Jan-26 09:00:07 / 5", "16-Jan-26 09:00:02 / 5", "15-Jan-26 09:00:07 / 0",
-                                    "15-Jan-26 10:00:00 / 6"}));
+                                    "15-Jan-26 10:00:00 / 6", "15-Jan-26 09:00:07 / 5"}));
     const auto sent = [&server](const char* name) {
         QFile file(server.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not sent)");
     };
-    QCOMPARE(sent("second.txt"), QByteArray("contents of second.txt"));
-    QCOMPARE(sent("daily.txt"), QByteArray("contents of daily.txt"));
+    QCOMPARE(sent("second.txt"), QByteArray("contents of web/second.txt"));
+    QCOMPARE(sent("daily.txt"), QByteArray("contents of web/daily.txt"));
     QCOMPARE(sent("waiting.txt"), QByteArray("(not sent)"));
     QCOMPARE(sent("ended.txt"), QByteArray("(not sent)"));
+    QCOMPARE(sent("bare.txt"), QByteArray("bare.txt in the current folder"));
 
     // Three seconds on, nothing is due: nothing is sent again.
     clock.set(At(2026, 1, 15, 9, 0, 5));
     RunSchedule();
     const QStringList stores = server.commands().filter(QRegularExpression("^STOR "));
-    QCOMPARE(stores, (QStringList{"STOR second.txt", "STOR daily.txt"}));
+    QCOMPARE(stores, (QStringList{"STOR second.txt", "STOR daily.txt", "STOR bare.txt"}));
     ftp->Disconnect();
 }
 

@@ -65,6 +65,8 @@ private slots:
     void treeRefusesWhatWouldBreakItsKeys();
     void treeRemoveTakesTheBranch();
     void treeWalkByChildAndNext();
+    void treeNodeShowsThePictureOfItsState_data();
+    void treeNodeShowsThePictureOfItsState();
 
     void comboAndListBoxes();
     void listIndexRaisesClickAtOnce();
@@ -355,6 +357,49 @@ void TestSiteControls::treeWalkByChildAndNext() {
     tree.setImages({});
     root.setExpanded(true);
     QVERIFY(root.Expanded());
+}
+
+void TestSiteControls::treeNodeShowsThePictureOfItsState_data() {
+    QTest::addColumn<int>("image");
+    QTest::addColumn<int>("expandedImage");
+    QTest::addColumn<QColor>("collapsed"); // the picture shown; invalid: none
+    QTest::addColumn<QColor>("expanded");
+    const QColor none;
+    QTest::newRow("a picture for each state") << 1 << 2 << QColor(Qt::red) << QColor(Qt::green);
+    QTest::newRow("no picture of its own when expanded") << 3 << 0 << QColor(Qt::blue) << QColor(Qt::blue);
+    QTest::newRow("a picture only when expanded") << 0 << 2 << none << QColor(Qt::green);
+    QTest::newRow("no picture") << 0 << 0 << none << none;
+    QTest::newRow("beyond the list") << 4 << 0 << none << none;
+}
+
+void TestSiteControls::treeNodeShowsThePictureOfItsState() {
+    QFETCH(int, image);
+    QFETCH(int, expandedImage);
+    QFETCH(QColor, collapsed);
+    QFETCH(QColor, expanded);
+    TreeView tree;
+    TreeNode node = tree.Nodes().Add(QStringLiteral("B"), QStringLiteral("batch"));
+    tree.Nodes().Add(QStringLiteral("B"), TreeRelationship::Child, QStringLiteral("I"), QStringLiteral("item"));
+    node.setImage(image);
+    node.setExpandedImage(expandedImage);
+    const auto shown = [&tree] {
+        const QIcon icon = tree.topLevelItem(0)->icon(0);
+        return icon.isNull() ? QColor() : icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    QCOMPARE(shown(), QColor()); // the list is still empty
+    const auto swatch = [](Qt::GlobalColor colour) {
+        QPixmap picture(16, 16);
+        picture.fill(colour);
+        return QIcon(picture);
+    };
+    tree.setImages({swatch(Qt::red), swatch(Qt::green), swatch(Qt::blue)});
+    QCOMPARE(shown(), collapsed);
+    node.setExpanded(true);
+    QCOMPARE(shown(), expanded);
+    tree.collapseItem(tree.topLevelItem(0)); // as the user closes it
+    QCOMPARE(shown(), collapsed);
+    tree.expandItem(tree.topLevelItem(0));
+    QCOMPARE(shown(), expanded);
 }
 
 void TestSiteControls::comboAndListBoxes() {

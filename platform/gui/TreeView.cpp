@@ -229,8 +229,12 @@ QIcon TreeView::ImagePicture(int position) const {
 }
 
 void TreeView::showPicture(QTreeWidgetItem* item) {
-    const int role = item->isExpanded() ? ExpandedImageRole : ImageRole;
-    item->setIcon(0, ImagePicture(item->data(0, role).toInt()));
+    int position = item->data(0, ImageRole).toInt();
+    // A node without a picture of its own for the expanded state keeps its usual one when it opens.
+    if (item->isExpanded() && item->data(0, ExpandedImageRole).toInt() != 0) {
+        position = item->data(0, ExpandedImageRole).toInt();
+    }
+    item->setIcon(0, ImagePicture(position));
 }
 
 } // namespace vorlick

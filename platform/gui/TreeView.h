@@ -16,7 +16,7 @@ class TreeView;
 
 // One node of a tree view, as a handle: copies name the same node, and a node that was removed raises
 // ObjectMissing when it is used. Image and ExpandedImage are positions in the view's picture list (from 1; 0
-// none), the second shown while the node is expanded.
+// none), the second shown while the node is expanded; an expanded node without one shows its Image.
 class TreeNode {
 public:
     QString Text() const;

@@ -1,6 +1,8 @@
 // Draws the toolbar pictures of the client and site-manager windows and the frames of the client's animation, as
-// bitmap files, into the folder given as the only argument (resources/beside/images, which the build copies into
-// "images" beside the program). Run resources/tools/make-pictures.sh after changing a drawing and commit the files.
+// bitmap files, into the folder given as the first argument (resources/beside/images, which the build copies into
+// "images" beside the program), and the pictures of the batch tree and the schedule list into the folder given as
+// the second (resources/sites, built into the program). Run resources/tools/make-pictures.sh after changing a
+// drawing and commit the files.
 //
 // Every picture is drawn in the sixteen classic colours on the button face, without smoothing, so that the same
 // code writes the same bytes on every machine: no font is used (letters are drawn from the small pixel font
@@ -475,6 +477,55 @@ void Close(QPainter& p) {
     Cross(p, 4, 7, 6, Red);
 }
 
+// ---- The pictures of the batch tree's nodes and the schedule list's marks ----
+
+void BatchFolder(QPainter& p) {
+    Folder(p, 1, 2, 14, 12);
+}
+
+void BatchFile(QPainter& p) {
+    Page(p, 2, 0, 12, 16, 5);
+}
+
+void FileSize(QPainter& p) {
+    // A ruler, its marks long and short.
+    Box(p, 0, 4, 16, 8, Yellow);
+    for (int x = 2; x < 15; x += 2) {
+        Line(p, x, 5, x, x % 4 == 0 ? 9 : 7, Black);
+    }
+}
+
+void FileDate(QPainter& p) {
+    // A calendar leaf: its red head with the two rings, and the days in rows.
+    Box(p, 1, 2, 14, 14, White);
+    p.fillRect(2, 3, 12, 3, Red);
+    p.fillRect(4, 1, 1, 3, Black);
+    p.fillRect(11, 1, 1, 3, Black);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            p.fillRect(3 + 2 * column, 8 + 2 * row, 1, 1, Navy);
+        }
+    }
+}
+
+void ScheduleRan(QPainter& p) {
+    // A tick: the schedule has run.
+    Shape(p, QPolygonF({QPointF(1, 8), QPointF(4, 8), QPointF(6, 11), QPointF(12, 2), QPointF(15, 2), QPointF(6, 15)}),
+          Lime, Green);
+}
+
+void ScheduleOutOfPeriod(QPainter& p) {
+    // A clock struck through: its next run lies outside the time it may run in.
+    p.setPen(QPen(Black, 1));
+    p.setBrush(White);
+    p.drawEllipse(QRect(1, 1, 13, 13));
+    Line(p, 7, 3, 7, 7, Black);
+    Line(p, 7, 7, 3, 7, Black);
+    for (int i = 0; i < 13; ++i) {
+        p.fillRect(14 - i, 1 + i, 2, 1, Red);
+    }
+}
+
 // ---- The animation: a mallet swung down onto a post and up again ----
 
 // The mallet at `raise` degrees above the level; at 0 it strikes.
@@ -509,12 +560,14 @@ QImage Thumper(double raise, bool strike) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen"); // a drawing tool: it needs no screen
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder to write the pictures into>\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <folder for the toolbar pictures> <folder for the window pictures>\n", argv[0]);
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString windowFolder = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
+    QDir().mkpath(windowFolder);
 
     struct Picture {
         const char* file;
@@ -563,5 +616,16 @@ int main(int argc, char* argv[]) {
     written &= Save(Thumper(32, false), folder, QStringLiteral("thumper2.bmp"));
     written &= Save(Thumper(15, false), folder, QStringLiteral("thumper3.bmp"));
     written &= Save(Thumper(0, true), folder, QStringLiteral("thumper4.bmp"));
+    // One picture list serves the batch tree and the schedule list, in the order of their picture numbers: the
+    // batch tree's folder, file, size and date nodes at 1 to 4, the schedule marks "ran" and "outside its period"
+    // at 5 and 6.
+    const Picture windowPictures[] = {
+        {"batch_folder.bmp", BatchFolder}, {"batch_file.bmp", BatchFile},
+        {"batch_size.bmp", FileSize},      {"batch_date.bmp", FileDate},
+        {"schedule_ran.bmp", ScheduleRan}, {"schedule_out_of_period.bmp", ScheduleOutOfPeriod},
+    };
+    for (const Picture& picture : windowPictures) {
+        written &= Save(Draw(ToolbarSide, picture.drawing), windowFolder, QLatin1String(picture.file));
+    }
     return written ? 0 : 1;
 }

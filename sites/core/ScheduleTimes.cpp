@@ -26,6 +26,41 @@ int FullYear(int twoDigits) {
     RaiseFailure(Failure::TypeMismatch, QStringLiteral("Type mismatch: not a date and time: %1").arg(text));
 }
 
+// The local clock's offset from UTC, in seconds, at that moment.
+int LocalOffsetAt(qint64 secondsSinceEpoch) {
+    return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).offsetFromUtc();
+}
+
+// The moment at which the local clock shows `time` on `date`, found from the offsets rather than left to the C
+// library, which answers a time shown twice by whatever it answered last. Of a time shown twice the earlier moment
+// counts; a time the clock skips is the moment it went on, the first after the skip.
+QDateTime LocalMoment(const QDate& date, const QTime& time) {
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    // The offsets in force a day either side; a clock changes at most once in between.
+    constexpr qint64 Day = 24 * 60 * 60;
+    const int before = LocalOffsetAt(wall - Day);
+    const int after = LocalOffsetAt(wall + Day);
+    std::optional<qint64> moment;
+    for (const int offset : {before, after}) {
+        const qint64 candidate = wall - offset;
+        if (LocalOffsetAt(candidate) == offset && (!moment || candidate < *moment)) {
+            moment = candidate;
+        }
+    }
+    if (!moment) {
+        // Skipped: the clock went on somewhere after (wall - after), still on the old offset, and by (wall -
+        // before), already on the new one; halving the stretch finds the second it went on.
+        qint64 old = wall - after;
+        qint64 changed = wall - before;
+        while (changed - old > 1) {
+            const qint64 middle = old + (changed - old) / 2;
+            (LocalOffsetAt(middle) == before ? old : changed) = middle;
+        }
+        moment = changed;
+    }
+    return QDateTime::fromSecsSinceEpoch(*moment);
+}
+
 } // namespace
 
 std::optional<ScheduleUnit> UnitOfInterval(const QString& interval) {
@@ -62,14 +97,17 @@ int IntervalCount(const QString& interval, const ScheduleUnit& unit) {
 
 QDateTime MovedOn(const QDateTime& from, int count, const ScheduleUnit& unit) {
     if (unit.days != 0) {
-        return from.addDays(static_cast<qint64>(count) * unit.days);
+        // The same time of day, read as a stored next run is read where the clock skips or repeats it.
+        const QDateTime local = from.toLocalTime();
+        return LocalMoment(local.date().addDays(static_cast<qint64>(count) * unit.days), local.time());
     }
     return from.addSecs(static_cast<qint64>(count) * unit.seconds);
 }
 
 QString ScheduleTimeText(const QDateTime& moment) {
-    const QDate date = moment.date();
-    const QTime time = moment.time();
+    const QDateTime local = moment.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
     // A year that two digits would read back a century off keeps all four, so every next run reads back as written.
     const bool twoDigits = date.year() >= FirstYearOfTwoDigits && date.year() < FirstYearOfTwoDigits + 100;
     return QStringLiteral("%1-%2-%3 %4:%5:%6")
@@ -110,15 +148,7 @@ QDateTime ReadScheduleTime(const QString& text) {
     if (month == 0 || !date.isValid() || !time.isValid()) {
         Unreadable(text);
     }
-    QDateTime moment(date, time);
-    if (!moment.isValid()) {
-        // A time the clock skipped: counted on from the start of the day, it lands where the clock went on.
-        moment = QDateTime(date, QTime(0, 0)).addSecs(time.msecsSinceStartOfDay() / 1000);
-    }
-    if (!moment.isValid()) {
-        Unreadable(text);
-    }
-    return moment;
+    return LocalMoment(date, time);
 }
 
 ScheduleStep StepSchedule(const QString& interval, const QString& nextRun, const QString& start, const QString& end,

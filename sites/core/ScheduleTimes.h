@@ -27,7 +27,8 @@ std::optional<ScheduleUnit> UnitOfInterval(const QString& interval);
 // the 16-bit range Overflow.
 int IntervalCount(const QString& interval, const ScheduleUnit& unit);
 
-// `from` moved on by `count` units.
+// `from` moved on by `count` units: seconds, minutes and hours as time that passes, days and weeks to the same time
+// of day, which reads as ReadScheduleTime reads it where the clock skips or repeats that time.
 QDateTime MovedOn(const QDateTime& from, int count, const ScheduleUnit& unit);
 
 // A schedule's date and time as it is stored: "15-Jan-97 09:00:07", the day and the year with two digits, the month
@@ -38,8 +39,13 @@ QString ScheduleTimeText(const QDateTime& moment);
 // A stored date and time read back, in whole seconds of local time. Reads what ScheduleTimeText writes and the
 // forms it grew out of: a day of one or two digits, the month's English short name in any letter case, a year of
 // two digits (30 to 99 are 1930 to 1999, 00 to 29 are 2000 to 2029) or four, and an optional time with or without
-// seconds, on the 24-hour clock or with AM or PM. A time that the clock skips when summer time begins reads as the
-// moment the clock shows after the skip. Any other text raises TypeMismatch.
+// seconds, on the 24-hour clock or with AM or PM. Any other text raises TypeMismatch.
+// Where the clock changes, a time reads the same whatever was read before it. A time that the clock skips when
+// summer time begins reads as the first moment after the skip, the one at which the clock went on, whatever hour the
+// change falls on (a day whose midnight is skipped begins then). A time that the clock shows twice when summer time
+// ends reads as the earlier of its two moments, so that a schedule is never late; the text cannot tell the two
+// apart, so a next run written during the second pass of that hour that falls within it already lies behind, and
+// until the hour ends such a schedule is due at every call.
 QDateTime ReadScheduleTime(const QString& text);
 
 // What one pass of the schedule run does to one schedule.

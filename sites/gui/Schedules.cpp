@@ -1,10 +1,10 @@
 #include "sites/gui/Schedules.h"
 
 #include "app/core/Clock.h"
+#include "app/core/Paths.h"
 #include "platform/ftp/FtpControl.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/ListView.h"
-#include "sites/core/PathText.h"
 #include "sites/core/ScheduleTimes.h"
 #include "sites/gui/frmClient.h"
 #include "sites/gui/frmSchedule.h"
@@ -64,10 +64,11 @@ void RunSchedule() {
             item.setSubItems(4, step.nextRun);
             item.setSmallIcon(RunIcon);
             // Every due schedule sends its file, whatever its unit: a schedule exists to upload at its intervals.
-            // The file of that name in the current local folder goes under the same name into the current remote
-            // folder; the item keeps its new next run and mark if the upload fails.
-            const QString name = LastPathPart(item.Text());
-            frmClient::Default()->FtpClient1->PutFile(name, name);
+            // The file is the one its path names (a bare name in the current local folder), never another of the
+            // same name that happens to be current; it goes under its own name into the current remote folder.
+            // The item keeps its new next run and mark if the upload fails.
+            const QString path = item.Text();
+            frmClient::Default()->FtpClient1->PutFile(path, FileNameOf(path));
             break;
         }
         }

@@ -16,6 +16,7 @@
 #include "platform/gui/Toolbar.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/ModuleValues.h"
+#include "sites/gui/BatchPictures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     ListView4 = Named(new ListView(this), "ListView4");
     ListView4->setColumnHeaders({QStringLiteral("Transfer log")});
     tvwAdd = Named(new TreeView(this), "tvwAdd");
+    tvwAdd->setImages(BatchPictures());
     txtDDE = Named(new TextBox(this), "txtDDE");
     txtDDE->setVisible(false); // only a go-between for the browser conversation
     lblStatus = Named(new Label(this), "lblStatus");

@@ -23,8 +23,8 @@ class TreeView;
 
 // The fuller client's main window, as the site routines see it: a holder of the controls they name. The panes
 // ListView1 (local) and ListView2 (remote) have the columns name, size and date and the pictures folder (1) and
-// file (2) in both picture lists; ListView4 is the transfer log; tvwAdd the batch tree; the six Remote* lists
-// hold a parsed remote listing and are never shown.
+// file (2) in both picture lists; ListView4 is the transfer log; tvwAdd the batch tree, with the batch pictures
+// (BatchPictures.h); the six Remote* lists hold a parsed remote listing and are never shown.
 class frmClient : public Form, public DefaultInstance<frmClient> {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/ListView.h"
+#include "sites/gui/BatchPictures.h"
 
 #include <QFormLayout>
 
@@ -32,6 +33,7 @@ frmSchedule::frmSchedule() : Form(QStringLiteral("frmSchedule")) {
                                    QStringLiteral("Next run"), QStringLiteral("Start"), QStringLiteral("End")});
     lvwSchedule->setColumnHidden(1, true); // sub-items 1 and 2 hold nothing
     lvwSchedule->setColumnHidden(2, true);
+    lvwSchedule->setSmallIcons(BatchPictures()); // the marks 5 and 6
     layout->addRow(lvwSchedule);
     resize(560, 480);
 }

@@ -9,7 +9,8 @@ class ComboBox;
 class ListView;
 
 // The schedule window: the choice lists a schedule is put together from, and the schedule list lvwSchedule (its
-// text the local file, sub-items 3 to 6 the interval, the next run, the start and the end).
+// text the local file, sub-items 3 to 6 the interval, the next run, the start and the end; its small pictures are
+// the batch pictures, whose 5 and 6 are the marks "has run" and "outside its period").
 class frmSchedule : public Form, public DefaultInstance<frmSchedule> {
     Q_OBJECT
 public:
