@@ -65,6 +65,14 @@ void TestListingParser::linesGiveTheirEntries_data() {
         << "-rw-r--r--    1 0        0               2 Dec 21 23:40 report Jan 2024.txt"
         << file("", " 40", "Jan 2024.txt");
 
+    // The winning month stands in the name as well: its first occurrence, the date's, places the fields.
+    QTest::newRow("vsftpd name holding the date's month")
+        << "-rw-r--r--    1 0        0            1234 Mar 21 10:00 Budget Mar 2024.xls"
+        << file("Budget Mar 2024.xls", " 1234", "Mar 21 10:00");
+    QTest::newRow("vsftpd folder name holding the date's month")
+        << "drwxr-xr-x    2 0        0            4096 Dec  9  2023 Photos Dec 2023"
+        << folder("Photos Dec 2023", " 4096", "Dec  9  2023");
+
     // pyftpdlib 1.5.7 (owner and group by name).
     QTest::newRow("pyftpdlib file with a time")
         << "-rw-r--r--   1 root     root         1234 Dec 21 23:40 a.txt" << file("a.txt", " 1234", "Dec 21 23:40");
