@@ -15,7 +15,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace vorlick;
 using vorlick::test::FailureOf;
@@ -64,6 +75,63 @@ void WriteWhole(const QString& path, const QByteArray& content) {
 
 const QByteArray RootRecord = "FTP Sites\r\n! Mirtle tree !\r\nROO\r\n 31 \r\n";
 
+// Waits at the writing end of a FIFO: once a reader has it open, writes the content into it and closes it. A
+// loader that opened the FIFO and read it would load what it says; without a writer it would wait for ever.
+class FifoWriter {
+public:
+    FifoWriter(const QString& path, const QByteArray& content)
+        : thread_([this, name = QFile::encodeName(path), content] { run(name, content); }) {}
+    ~FifoWriter() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+private:
+    void run(const QByteArray& name, const QByteArray& content) {
+        // A reader that closes at once must not end the test with SIGPIPE: the write then just fails.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        while (!stop_) {
+            // Without a reader a write-only open that does not wait fails at once.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written = ::write(fd, content.constData(), size_t(content.size()));
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A listening Unix socket at the path, closed with the object.
+class SocketFile {
+public:
+    explicit SocketFile(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (fd_ < 0 || size_t(name.size()) >= sizeof(address.sun_path))
+            qFatal("no socket for %s", name.constData());
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd_, 1) != 0)
+            qFatal("cannot listen at %s", name.constData());
+    }
+    ~SocketFile() { ::close(fd_); }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+
+private:
+    int fd_;
+};
+
 } // namespace
 
 namespace QTest {
@@ -87,6 +155,8 @@ private slots:
     void handWrittenFiles();
     void noFileToLoad_data();
     void noFileToLoad();
+    void specialFilesLoadAsMissing_data();
+    void specialFilesLoadAsMissing();
     void refusedTreesLeaveTheOldFile_data();
     void refusedTreesLeaveTheOldFile();
     void failedWriteReachesTheCaller();
@@ -237,6 +307,38 @@ void TestSiteFile::noFileToLoad() {
         WriteWhole(site, content);
     }
     frmSites::Default()->TreeView1->Nodes().Add(QStringLiteral("OLD"), QStringLiteral("left from before"));
+    LoadSiteTree();
+    QCOMPARE(RecordsOf(tree()), (QList<NodeRecord>{{QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32}}));
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + site);
+}
+
+void TestSiteFile::specialFilesLoadAsMissing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO with a writer waiting") << "fifo";
+    QTest::newRow("a link to such a FIFO") << "link to fifo";
+    QTest::newRow("a socket") << "socket";
+    QTest::newRow("a device that never ends") << "device";
+}
+
+void TestSiteFile::specialFilesLoadAsMissing() {
+    QFETCH(QString, kind);
+    const QString fifo = folder_->filePath(QStringLiteral("sites.fifo"));
+    std::unique_ptr<FifoWriter> writer;
+    std::unique_ptr<SocketFile> socket;
+    QString site = sitePath_;
+    if (kind.endsWith(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        writer = std::make_unique<FifoWriter>(fifo, RootRecord + "ftp.example.org\r\nROO\r\nS1\r\n 3 \r\n");
+        if (kind == QLatin1String("fifo"))
+            site = fifo;
+        else
+            QVERIFY(QFile::link(fifo, site));
+    } else if (kind == QLatin1String("socket")) {
+        socket = std::make_unique<SocketFile>(site);
+    } else {
+        site = QStringLiteral("/dev/zero");
+    }
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), site);
     LoadSiteTree();
     QCOMPARE(RecordsOf(tree()), (QList<NodeRecord>{{QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32}}));
     QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + site);

@@ -7,6 +7,8 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlick {
@@ -42,6 +44,33 @@ void ReplaceWholeFile(const QString& path, const QByteArray& content) {
         fail(Failure::PathFileAccess);
     }
     temp.setAutoRemove(false);
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    // Without O_NONBLOCK the open of a FIFO waits for a writer; the kind is then asked of what was opened, so
+    // nothing can swap the file for another between the question and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return content;
 }
 
 } // namespace vorlick

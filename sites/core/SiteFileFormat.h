@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -29,14 +28,16 @@ int ImageOf(const QString& line);
 // Reads a site file line by line. A line ends at CR, at CR LF or at LF alone (a file edited on this platform).
 class Reader {
 public:
-    // Raises FileNotFound when the file cannot be opened.
+    // Raises FileNotFound when the path names no regular file that can be read: a folder, a FIFO, a socket or a
+    // device is no site file.
     explicit Reader(const QString& path);
     bool atEnd() const;
     // The next line; raises InputPastEnd once the file is read to its end.
     QString readLine();
 
 private:
-    QFile file_;
+    QString text_;
+    qsizetype position_ = 0;
 };
 
 } // namespace SiteFileFormat
