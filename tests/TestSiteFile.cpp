@@ -153,6 +153,7 @@ private slots:
     void fileFormatByteForByte();
     void handWrittenFiles_data();
     void handWrittenFiles();
+    void singleByteFileReadsWhole();
     void noFileToLoad_data();
     void noFileToLoad();
     void specialFilesLoadAsMissing_data();
@@ -284,6 +285,36 @@ void TestSiteFile::handWrittenFiles() {
     WriteWhole(sitePath_, RootRecord + content);
     LoadSiteTree();
     QCOMPARE(KeysOf(tree()), QStringList{QStringLiteral("ROO")} + keys);
+}
+
+void TestSiteFile::singleByteFileReadsWhole() {
+    // As an older build wrote it: one byte per character, so "\xe4" is an a with two dots and no UTF-8 at all.
+    QByteArray everyHighByte;
+    for (int code = 0x80; code <= 0xff; ++code)
+        everyHighByte += char(code);
+    const QString password = QStringLiteral("gr\u00fcn \u00a7 pass");
+    WriteWhole(sitePath_, RootRecord + "M\xe4rz-Server\r\nROO\r\nS\xe4\r\n 3 \r\n" + everyHighByte +
+                              "\r\nS\xe4\r\nU1\r\n 7 \r\nx\r\nU1\r\nPW1#" +
+                              ScramblePassword(password, QStringLiteral("ENC")).toLatin1() + "\r\n 9 \r\n" +
+                              "y\r\nU1\r\nPW2#k\xe4se\r\n 9 \r\n"); // written by hand: no comma, plain text
+    LoadSiteTree();
+    const QList<NodeRecord> expected{
+        {QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32},
+        {QStringLiteral("M\u00e4rz-Server"), "ROO", QStringLiteral("S\u00e4"), 3, 4},
+        {QString::fromLatin1(everyHighByte), QStringLiteral("S\u00e4"), "U1", 7, 8},
+        {QStringLiteral("x"), "U1", QStringLiteral("PW1#") + password, 9, 10},
+        {QStringLiteral("y"), "U1", QStringLiteral("PW2#k\u00e4se"), 9, 10},
+    };
+    QCOMPARE(RecordsOf(tree()), expected);
+
+    // Saved again it is UTF-8, and reads back the same.
+    SaveSiteTree();
+    const QByteArray saved = ReadWhole(sitePath_);
+    QVERIFY(saved.contains("M\xc3\xa4rz-Server\r\nROO\r\nS\xc3\xa4\r\n"));
+    QVERIFY(saved.contains(QString::fromLatin1(everyHighByte).toUtf8()));
+    frmSites::ReleaseDefault();
+    LoadSiteTree();
+    QCOMPARE(RecordsOf(tree()), expected);
 }
 
 void TestSiteFile::noFileToLoad_data() {

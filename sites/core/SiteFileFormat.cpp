@@ -5,6 +5,8 @@
 #include "platform/core/RoutineFailure.h"
 #include "platform/core/WholeFile.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 #include <limits>
 
@@ -55,7 +57,11 @@ Reader::Reader(const QString& path) {
     if (!content) {
         RaiseFailure(Failure::FileNotFound, QStringLiteral("Cannot open the site file \"%1\".").arg(path));
     }
-    text_ = QString::fromUtf8(*content);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text_ = utf8.decode(*content);
+    if (utf8.hasError()) {
+        text_ = QString::fromLatin1(*content);
+    }
 }
 
 bool Reader::atEnd() const {

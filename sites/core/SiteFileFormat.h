@@ -9,7 +9,9 @@ namespace vorlick {
 
 // The site file: four lines for each node of the site tree, root first: the text, the parent's key (the marker
 // for the root), the key with the part after its first "#" scrambled, and the image number between two blanks.
-// Lines are written with CR LF; text is UTF-8.
+// Lines are written with CR LF; text is UTF-8. A file that is not valid UTF-8 comes from an older build, which
+// wrote the single-byte character set: it is read as Latin-1, each byte the character of its code, so that nothing
+// in it is lost, and the next save writes it as UTF-8.
 namespace SiteFileFormat {
 
 inline constexpr const char* RootMarker = "! Mirtle tree !";
