@@ -162,6 +162,7 @@ private slots:
     void refusedTreesLeaveTheOldFile();
     void failedWriteReachesTheCaller();
     void siteFileReadableByItsOwnerOnly();
+    void savingThroughLinksReplacesTheRealFile();
     void relativeSiteFileLivesBesideTheOptions();
 
 private:
@@ -440,6 +441,38 @@ void TestSiteFile::siteFileReadableByItsOwnerOnly() {
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(ReadWhole(shared).startsWith(RootRecord));
     QVERIFY(QFile::permissions(shared) & QFileDevice::ReadGroup);
+}
+
+void TestSiteFile::savingThroughLinksReplacesTheRealFile() {
+    // first -> links/second -> ../real/sites.dat, both targets relative to their own link's folder.
+    const QDir dir(folder_->path());
+    QVERIFY(dir.mkpath(QStringLiteral("real")) && dir.mkpath(QStringLiteral("links")));
+    const QString real = dir.filePath(QStringLiteral("real/sites.dat"));
+    const QString second = dir.filePath(QStringLiteral("links/second"));
+    const QString first = dir.filePath(QStringLiteral("first"));
+    WriteWhole(real, "old");
+    QCOMPARE(::symlink("../real/sites.dat", QFile::encodeName(second).constData()), 0);
+    QCOMPARE(::symlink("links/second", QFile::encodeName(first).constData()), 0);
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), first);
+    buildTree();
+    SaveSiteTree();
+    QVERIFY(ReadWhole(real).startsWith(RootRecord));
+    QCOMPARE(QFile::symLinkTarget(first), second);
+    QCOMPARE(QFile::symLinkTarget(second), real);
+    // No file made in place of a link, nor one left behind by the save.
+    QCOMPARE(dir.entryList(QDir::Files | QDir::NoSymLinks), QStringList{"mirtle.ini"});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("links"))).entryList(QDir::Files | QDir::NoSymLinks), QStringList{});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files), QStringList{"sites.dat"});
+
+    // A chain that loops names no file: nothing is written, and the links stay.
+    const QString loopA = dir.filePath(QStringLiteral("loop-a"));
+    const QString loopB = dir.filePath(QStringLiteral("loop-b"));
+    QCOMPARE(::symlink("loop-b", QFile::encodeName(loopA).constData()), 0);
+    QCOMPARE(::symlink("loop-a", QFile::encodeName(loopB).constData()), 0);
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), loopA);
+    QCOMPARE(FailureOf([] { SaveSiteTree(); }), Failure::PathFileAccess);
+    QVERIFY(QFileInfo(loopA).isSymLink() && QFileInfo(loopB).isSymLink());
+    QCOMPARE(dir.entryList(QDir::Files | QDir::NoSymLinks), QStringList{"mirtle.ini"});
 }
 
 void TestSiteFile::relativeSiteFileLivesBesideTheOptions() {

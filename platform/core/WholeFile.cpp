@@ -13,15 +13,31 @@
 
 namespace vorlick {
 
+namespace {
+
+// As many links in a row as the system itself follows before it calls the chain a loop.
+constexpr int MaxLinkHops = 40;
+
+// The file that a write through the path reaches: the end of its chain of links, each relative target taken from
+// its own link's folder. Empty for a chain that loops or runs on longer than the system would follow.
+QString EndOfLinks(const QString& path) {
+    QString target = path;
+    for (int hops = 0; QFileInfo(target).isSymLink(); ++hops) {
+        if (hops == MaxLinkHops) {
+            return QString();
+        }
+        target = QFileInfo(target).symLinkTarget();
+    }
+    return target;
+}
+
+} // namespace
+
 void ReplaceWholeFile(const QString& path, const QByteArray& content) {
     const auto fail = [&](int number) { RaiseFailure(number, QStringLiteral("Cannot write \"%1\".").arg(path)); };
-    if (path.isEmpty()) {
+    const QString target = path.isEmpty() ? QString() : EndOfLinks(path);
+    if (target.isEmpty()) {
         fail(Failure::PathFileAccess);
-    }
-    QString target = path;
-    const QFileInfo linkInfo(path);
-    if (linkInfo.isSymLink()) {
-        target = linkInfo.symLinkTarget();
     }
     const QFileInfo info(target);
     if (info.exists() && !info.isFile()) {

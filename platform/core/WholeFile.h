@@ -9,8 +9,9 @@ namespace vorlick {
 
 // Replaces the file's whole content. The new content is written beside the file, handed to the disk and only then
 // renamed over it, so a failure at any point leaves the old file as it was. A new file is readable and writable
-// by its owner only; an existing one keeps its permissions. A link is written through to the file it names. A
-// failure raises PathFileAccess (or PermissionDenied when the folder refuses the new file).
+// by its owner only; an existing one keeps its permissions. A link, or a chain of links, is written through to the
+// file at its end, and the links stay as they are; a chain that loops is a failure. A failure raises PathFileAccess
+// (or PermissionDenied when the folder refuses the new file).
 void ReplaceWholeFile(const QString& path, const QByteArray& content);
 
 // The whole content of the regular file of that path (through links). No value when there is none, or when the
