@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -132,6 +133,29 @@ private:
     int fd_;
 };
 
+// While it lives, no file of this process may grow past the limit, as on a disk that fills up: a write beyond it
+// fails with EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            qFatal("cannot limit the file size");
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
 } // namespace
 
 namespace QTest {
@@ -161,6 +185,7 @@ private slots:
     void refusedTreesLeaveTheOldFile_data();
     void refusedTreesLeaveTheOldFile();
     void failedWriteReachesTheCaller();
+    void writeFailingMidwayKeepsTheOldFile();
     void siteFileReadableByItsOwnerOnly();
     void savingThroughLinksReplacesTheRealFile();
     void relativeSiteFileLivesBesideTheOptions();
@@ -421,6 +446,20 @@ void TestSiteFile::failedWriteReachesTheCaller() {
     }
     QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("before")); // the caption comes after the write
     QVERIFY(QFileInfo(folder_->path()).isDir());
+}
+
+void TestSiteFile::writeFailingMidwayKeepsTheOldFile() {
+    const QByteArray old = RootRecord + "old\r\nROO\r\nOLD\r\n 3 \r\n";
+    WriteWhole(sitePath_, old);
+    buildTree(); // a tree many times the old file's size
+    frmSites::Default()->setCaption(QStringLiteral("before"));
+    {
+        const FileSizeLimit full(rlim_t(old.size() + 16));
+        QCOMPARE(FailureOf([] { SaveSiteTree(); }), Failure::PathFileAccess);
+    }
+    QCOMPARE(ReadWhole(sitePath_), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), (QStringList{"mirtle.ini", "my sites.dat"}));
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("before"));
 }
 
 void TestSiteFile::siteFileReadableByItsOwnerOnly() {
