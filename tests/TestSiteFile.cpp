@@ -302,6 +302,16 @@ void TestSiteFile::handWrittenFiles_data() {
     QTest::newRow("an image line no picture can be")
         << site + "ann\r\nS1\r\nU1\r\n 1e99 \r\n" + "bob\r\nS1\r\nU2\r\n 7 \r\n"
         << QStringList{"S1", "U1"};
+    // The open picture is the next number: it must be one too. A number that is none ends the load, as above.
+    const QByteArray bob = "bob\r\nS1\r\nU2\r\n 7 \r\n";
+    QTest::newRow("the largest image line that loads")
+        << site + "ann\r\nS1\r\nU1\r\n 2147483646 \r\n" + bob << QStringList{"S1", "U1", "U2"};
+    QTest::newRow("an image line of the largest int")
+        << site + "ann\r\nS1\r\nU1\r\n 2147483647 \r\n" + bob << QStringList{"S1", "U1"};
+    QTest::newRow("the smallest image line that loads")
+        << site + "ann\r\nS1\r\nU1\r\n -2147483647 \r\n" + bob << QStringList{"S1", "U1", "U2"};
+    QTest::newRow("an image line of the smallest int")
+        << site + "ann\r\nS1\r\nU1\r\n -2147483648 \r\n" + bob << QStringList{"S1", "U1"};
     QTest::newRow("lines ending in CR alone") << QByteArray("ftp.example.org\rROO\rS1\r 3 \r") << QStringList{"S1"};
 }
 

@@ -7,7 +7,6 @@
 
 #include <QStringDecoder>
 
-#include <cmath>
 #include <limits>
 
 namespace vorlick::SiteFileFormat {
@@ -46,7 +45,9 @@ int ImageOf(const QString& line) {
     QString digits = line;
     digits.remove(u' ');
     const double number = RoundHalfEven(LeadingNumber(digits));
-    if (!(std::fabs(number) <= std::numeric_limits<int>::max())) {
+    // The loader gives the node the next number as its open picture, so the largest int is no position either.
+    constexpr int Largest = std::numeric_limits<int>::max();
+    if (!(number >= -Largest && number < Largest)) {
         RaiseFailure(Failure::Overflow, QStringLiteral("\"%1\" is no picture number.").arg(line));
     }
     return static_cast<int>(number);

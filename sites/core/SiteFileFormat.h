@@ -24,7 +24,7 @@ QString StoredKey(const QString& key);
 QString KeyFromStored(const QString& stored);
 
 // The image number of an image line: its blanks removed, its leading number read; 0 when there is none. Raises
-// Overflow for a number that no image position can be.
+// Overflow for a number that no image position can be, or whose next number, the open picture, cannot be.
 int ImageOf(const QString& line);
 
 // Reads a site file line by line. A line ends at CR, at CR LF or at LF alone (a file edited on this platform).
