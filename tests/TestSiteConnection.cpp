@@ -223,6 +223,7 @@ void TestSiteConnection::siteConnectsAnonymouslyAndListsItsRemoteFolder() {
     QCOMPARE(ftp->RecvLen(), 8192);
     QCOMPARE(ftp->Timeout(), 20);
     QCOMPARE(progress(), QStringLiteral("Connected! Retreiving remote dir..."));
+    QVERIFY(!frmProgress::Default()->Visible()); // gone with the site manager
     QCOMPARE(client->Caption(), QStringLiteral("Mirtle - ") + server->host());
     QCOMPARE(client->Dir1->Path(), local.path());
     QStringList shown = paneItems(client->ListView2);
@@ -297,6 +298,7 @@ void TestSiteConnection::wrongPasswordLeavesConnectEnabled() {
     QCOMPARE(SiteFtpError, int(FtpError::PasswordRefused));
     QVERIFY(!frmClient::Default()->FtpClient1->Connected());
     QCOMPARE(progress(), QStringLiteral("Connecting ") + server->host() + QStringLiteral("..."));
+    QVERIFY(frmProgress::Default()->Visible());
     QVERIFY(menusSayNotConnected());
     QVERIFY(frmSites::Default()->mnuConnect->Enabled());
 
@@ -304,6 +306,7 @@ void TestSiteConnection::wrongPasswordLeavesConnectEnabled() {
     sites.add(QStringLiteral("S1"), QStringLiteral("ANO1"), Email);
     ConnectSite();
     QCOMPARE(SiteFtpError, 0);
+    QVERIFY(!frmProgress::Default()->Visible());
     QCOMPARE(frmClient::Default()->FtpClient1->UserName(), QStringLiteral("anonymous"));
     QVERIFY(menusSayConnected());
 }
@@ -320,6 +323,7 @@ void TestSiteConnection::hostNotFound() {
     ConnectSite();
     QCOMPARE(SiteFtpError, int(FtpError::HostNotFound));
     QCOMPARE(progress(), QStringLiteral("Could not connected (not found)."));
+    QVERIFY(frmProgress::Default()->Visible()); // up with its message, beside the site manager
     QVERIFY(menusSayNotConnected());
     QVERIFY(frmSites::Default()->mnuConnect->Enabled());
     QVERIFY(frmSites::Default()->Visible());
