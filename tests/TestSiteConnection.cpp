@@ -11,6 +11,7 @@
 #include "platform/gui/TextBox.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/ModuleValues.h"
+#include "sites/gui/FilePanes.h"
 #include "sites/gui/SiteConnection.h"
 #include "sites/gui/frmClient.h"
 #include "sites/gui/frmOptions.h"
@@ -23,8 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,30 +123,12 @@ QStringList fillPublicFolder(const RealFtpServer& server) {
             "2|a.txt| 1234|Nov 30  2020", "2|big.iso| 294968530|Nov 30  2020", "2|my file.txt| 3|" + recentText};
 }
 
-// Passes connections on port 21 of 127.0.0.1 to another port: a user account connects on the standard port.
-class StandardPortForwarder : public QObject {
-public:
-    bool listen(quint16 target) {
-        target_ = target;
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* client = server_.nextPendingConnection()) {
-                auto* upstream = new QTcpSocket(client);
-                connect(client, &QIODevice::readyRead, upstream,
-                        [client, upstream] { upstream->write(client->readAll()); });
-                connect(upstream, &QIODevice::readyRead, client,
-                        [client, upstream] { client->write(upstream->readAll()); });
-                connect(upstream, &QAbstractSocket::disconnected, client, &QAbstractSocket::disconnectFromHost);
-                connect(client, &QAbstractSocket::disconnected, client, &QObject::deleteLater);
-                upstream->connectToHost(QHostAddress::LocalHost, target_);
-            }
-        });
-        return server_.listen(QHostAddress::LocalHost, 21);
-    }
-
-private:
-    QTcpServer server_;
-    quint16 target_ = 0;
-};
+QStringList historyEntries() {
+    QStringList out;
+    for (int i = 0; i < frmClient::Default()->cmbDirRemote->ListCount(); ++i)
+        out << frmClient::Default()->cmbDirRemote->List(i);
+    return out;
+}
 
 } // namespace
 
@@ -247,12 +228,16 @@ void TestSiteConnection::userConnectsWithItsPassword_data() {
 
 void TestSiteConnection::userConnectsWithItsPassword() {
     QFETCH(Server, kind);
-    const auto server = MakeServer(kind);
+    // A user account always connects on the standard port: the server takes it on a loopback address of its own.
+    // Its password holds "#" twice; only the key's first "#" comes before it.
+    FtpServerOptions options;
+    options.port = 21;
+    options.password = QStringLiteral("pass#word#2");
+    const auto server = MakeServer(kind, options);
     VORLICK_START_REAL_FTP_SERVER(*server);
+    QCOMPARE(server->port(), quint16(21));
+    QVERIFY(server->host() != QLatin1String("127.0.0.1"));
     QDir().mkpath(server->filePath(QStringLiteral("home")));
-    StandardPortForwarder forwarder;
-    if (!forwarder.listen(server->port()))
-        QSKIP("port 21 of 127.0.0.1 is taken: a user account connects on the standard port");
 
     setOptions(1, QStringLiteral("4"), QStringLiteral("4"));
     SiteTree sites;
@@ -284,6 +269,16 @@ void TestSiteConnection::userConnectsWithItsPassword() {
     QCOMPARE(ftp->Password(), server->password());
     QCOMPARE(paneItems(frmClient::Default()->ListView2).value(0).section(QLatin1Char('|'), 0, 1), "1|home");
     QVERIFY(menusSayConnected());
+
+    // The history holds and picks the folders as the server names them, not the "." of the connect nor the
+    // relative names of later moves: moving back up finds the entry it made at the connect.
+    QCOMPARE(historyEntries(), QStringList{"/"});
+    ShowRemoteFolder(QStringLiteral("home"));
+    QCOMPARE(historyEntries(), (QStringList{"/", "/home"}));
+    QCOMPARE(frmClient::Default()->cmbDirRemote->ListIndex(), 1);
+    ShowRemoteFolder(QStringLiteral(".."));
+    QCOMPARE(historyEntries(), (QStringList{"/", "/home"}));
+    QCOMPARE(frmClient::Default()->cmbDirRemote->ListIndex(), 0);
 }
 
 void TestSiteConnection::wrongPasswordLeavesConnectEnabled() {
