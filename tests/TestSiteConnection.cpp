@@ -144,6 +144,8 @@ private slots:
     void hostNotFound();
     void loggedOnButInvalidUser();
     void connectWhileConnectedBreaksTheConnectionFirst();
+    void transferTypeOfASite_data();
+    void transferTypeOfASite();
     void blockSizesFromTheOptions_data();
     void blockSizesFromTheOptions();
     void nothingToConnectTo_data();
@@ -354,6 +356,42 @@ void TestSiteConnection::connectWhileConnectedBreaksTheConnectionFirst() {
     QCOMPARE(server.transcript().count(QStringLiteral("USER anonymous")), 2);
     QVERIFY(frmClient::Default()->FtpClient1->Connected());
     QVERIFY(menusSayConnected());
+}
+
+void TestSiteConnection::transferTypeOfASite_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fileType"); // the options say 1, EBCDIC
+    QTest::newRow("BINARY") << "TRA1"
+                            << "BINARY" << 2;
+    QTest::newRow("ASCII") << "TRA1"
+                           << "ASCII" << 0;
+    // The key's prefix and the setting's text are compared exactly, letter case and all.
+    QTest::newRow("binary in small letters") << "TRA1"
+                                             << "binary" << 1;
+    QTest::newRow("Ascii capitalised") << "TRA1"
+                                       << "Ascii" << 1;
+    QTest::newRow("a blank after the type") << "TRA1"
+                                            << "BINARY " << 1;
+    QTest::newRow("prefix in small letters") << "tra1"
+                                             << "BINARY" << 1;
+    QTest::newRow("prefix capitalised") << "Tra1"
+                                        << "ASCII" << 1;
+}
+
+void TestSiteConnection::transferTypeOfASite() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(int, fileType);
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    setOptions(1, QStringLiteral("4"), QStringLiteral("4"));
+    SiteTree sites;
+    sites.selectLoopbackSite(server.port());
+    sites.add(QStringLiteral("S1"), key, text);
+    ConnectSite();
+    QCOMPARE(SiteFtpError, 0);
+    QCOMPARE(frmClient::Default()->FtpClient1->FileType(), fileType);
 }
 
 void TestSiteConnection::blockSizesFromTheOptions_data() {
