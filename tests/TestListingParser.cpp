@@ -121,32 +121,33 @@ void TestListingParser::linesGiveTheirEntries_data() {
         << "-rw-r--r-- 1 owner &O17    5 Mar 21 10:00 o.txt" << file("o.txt", " 0", "Mar 21 10:00");
     QTest::newRow("group named like an exponent")
         << "-rw-r--r-- 1 owner 9e99 1234 Mar 21 10:00 e.txt" << file("e.txt", " 9", "Mar 21 10:00");
-    QTest::newRow("exponent in the column") << "-rw-r--r-- 1 owner group       1e3 Mar 21 10:00 e.txt"
-                                            << file("e.txt", " 1", "Mar 21 10:00");
+    QTest::newRow("exponent in the column")
+        << "-rw-r--r-- 1 owner group       1e3 Mar 21 10:00 e.txt" << file("e.txt", " 1", "Mar 21 10:00");
     QTest::newRow("tab before the size") << "-rw-r--r-- 1 owner group\t    1234 Mar 01 10:00 t.txt"
                                          << file("t.txt", " 0", "Mar 01 10:00");
     QTest::newRow("tab inside the size") << "-rw-r--r-- 1 owner group    12\t345 Mar 01 10:00 t.txt"
                                          << file("t.txt", " 12", "Mar 01 10:00");
-    QTest::newRow("digits of another script") << QStringLiteral("-rw-r--r-- 1 owner group       \u0661\u0662 Mar 01 10:00 a")
-                                              << file("a", " 0", "Mar 01 10:00");
+    QTest::newRow("digits of another script")
+        << QStringLiteral("-rw-r--r-- 1 owner group       \u0661\u0662 Mar 01 10:00 a")
+        << file("a", " 0", "Mar 01 10:00");
     QTest::newRow("negative size") << "-rw-r--r-- 1 owner group       -5 Mar 01 10:00 n.txt"
                                    << file("n.txt", "-5", "Mar 01 10:00");
     QTest::newRow("plus sign") << "-rw-r--r-- 1 owner group      +12 Mar 01 10:00 p.txt"
                                << file("p.txt", " 12", "Mar 01 10:00");
     QTest::newRow("sign alone") << "-rw-r--r-- 1 owner group        - Mar 01 10:00 s.txt"
                                 << file("s.txt", " 0", "Mar 01 10:00");
-    QTest::newRow("half rounds to even, down") << "-rw-r--r-- 1 owner group      2.5 Mar 01 10:00 r.txt"
-                                               << file("r.txt", " 2", "Mar 01 10:00");
-    QTest::newRow("half rounds to even, up") << "-rw-r--r-- 1 owner group      3.5 Mar 01 10:00 r.txt"
-                                             << file("r.txt", " 4", "Mar 01 10:00");
-    QTest::newRow("fraction rounds to nearest") << "-rw-r--r-- 1 owner group     12.7 Mar 01 10:00 r.txt"
-                                                << file("r.txt", " 13", "Mar 01 10:00");
+    QTest::newRow("half rounds to even, down")
+        << "-rw-r--r-- 1 owner group      2.5 Mar 01 10:00 r.txt" << file("r.txt", " 2", "Mar 01 10:00");
+    QTest::newRow("half rounds to even, up")
+        << "-rw-r--r-- 1 owner group      3.5 Mar 01 10:00 r.txt" << file("r.txt", " 4", "Mar 01 10:00");
+    QTest::newRow("fraction rounds to nearest")
+        << "-rw-r--r-- 1 owner group     12.7 Mar 01 10:00 r.txt" << file("r.txt", " 13", "Mar 01 10:00");
     QTest::newRow("point first") << "-rw-r--r-- 1 owner group      .75 Mar 01 10:00 r.txt"
                                  << file("r.txt", " 1", "Mar 01 10:00");
-    QTest::newRow("second point ends the number") << "-rw-r--r-- 1 owner group    1.6.9 Mar 01 10:00 r.txt"
-                                                  << file("r.txt", " 2", "Mar 01 10:00");
-    QTest::newRow("blanks between the digits") << "-rw-r--r-- 1 owner group    1 2 3 Mar 01 10:00 b.txt"
-                                               << file("b.txt", " 123", "Mar 01 10:00");
+    QTest::newRow("second point ends the number")
+        << "-rw-r--r-- 1 owner group    1.6.9 Mar 01 10:00 r.txt" << file("r.txt", " 2", "Mar 01 10:00");
+    QTest::newRow("blanks between the digits")
+        << "-rw-r--r-- 1 owner group    1 2 3 Mar 01 10:00 b.txt" << file("b.txt", " 123", "Mar 01 10:00");
     QTest::newRow("line ending at the date")
         << "-rw-r--r--    1 0        0            1234 Dec 21 23:40" << file("", " 1234", "Dec 21 23:40");
 
