@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +47,15 @@ QStringList entries(const ComboBox* history) {
     for (int i = 0; i < history->ListCount(); ++i)
         out << history->List(i);
     return out;
+}
+
+// The text of the item whose name is being edited: the one under the open editor; empty when none is open.
+QString editedItem(ListView* pane) {
+    for (const QLineEdit* editor : pane->viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return pane->indexAt(editor->geometry().center()).data().toString();
+    }
+    return QString();
 }
 
 void writeFile(const QString& path, qint64 size, const QDateTime& changed) {
@@ -204,20 +214,24 @@ void TestFilePanes::renameNeedsExactlyOneSelectedItem_data() {
     QTest::addColumn<int>("pane");
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("edited"); // the item whose name is open for editing
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("renameState");
-    QTest::newRow("local, one") << 1 << QList<int>{2} << true << QStringList() << 2;
-    QTest::newRow("remote, one") << 2 << QList<int>{3} << true << QStringList() << 2;
-    QTest::newRow("local, two") << 1 << QList<int>{1, 3} << false << QStringList{"Select one item only."} << 0;
-    QTest::newRow("remote, three") << 2 << QList<int>{1, 2, 3} << false << QStringList{"Select one item only."} << 0;
-    QTest::newRow("none selected") << 1 << QList<int>{} << false << QStringList() << 0;
-    QTest::newRow("no active pane") << 0 << QList<int>{1} << false << QStringList() << 2;
+    QTest::newRow("local, one") << 1 << QList<int>{2} << true << "item 2" << QStringList() << 2;
+    QTest::newRow("remote, one") << 2 << QList<int>{3} << true << "item 3" << QStringList() << 2;
+    QTest::newRow("local, the first") << 1 << QList<int>{1} << true << "item 1" << QStringList() << 2;
+    QTest::newRow("local, two") << 1 << QList<int>{1, 3} << false << "" << QStringList{"Select one item only."} << 0;
+    QTest::newRow("remote, three") << 2 << QList<int>{1, 2, 3} << false << "" << QStringList{"Select one item only."}
+                                   << 0;
+    QTest::newRow("none selected") << 1 << QList<int>{} << false << "" << QStringList() << 0;
+    QTest::newRow("no active pane") << 0 << QList<int>{1} << false << "" << QStringList() << 2;
 }
 
 void TestFilePanes::renameNeedsExactlyOneSelectedItem() {
     QFETCH(int, pane);
     QFETCH(QList<int>, selected);
     QFETCH(bool, editing);
+    QFETCH(QString, edited);
     QFETCH(QStringList, messages);
     QFETCH(int, renameState);
     frmClient* client = frmClient::Default();
@@ -231,6 +245,7 @@ void TestFilePanes::renameNeedsExactlyOneSelectedItem() {
     MessageBoxRecorder boxes;
     RenameSelection();
     QCOMPARE(view->LabelEditing(), editing);
+    QCOMPARE(editedItem(view), edited);
     QCOMPARE(boxes.texts, messages);
     QCOMPARE(RenameState, renameState);
 }

@@ -65,6 +65,14 @@ void TestListingParser::linesGiveTheirEntries_data() {
         << "-rw-r--r--    1 0        0               2 Dec 21 23:40 report Jan 2024.txt"
         << file("", " 40", "Jan 2024.txt");
 
+    // The winning month stands in the name as well: its first occurrence, the date's, places the fields.
+    QTest::newRow("vsftpd name holding the date's month")
+        << "-rw-r--r--    1 0        0            1234 Mar 21 10:00 Budget Mar 2024.xls"
+        << file("Budget Mar 2024.xls", " 1234", "Mar 21 10:00");
+    QTest::newRow("vsftpd folder name holding the date's month")
+        << "drwxr-xr-x    2 0        0            4096 Dec  9  2023 Photos Dec 2023"
+        << folder("Photos Dec 2023", " 4096", "Dec  9  2023");
+
     // pyftpdlib 1.5.7 (owner and group by name).
     QTest::newRow("pyftpdlib file with a time")
         << "-rw-r--r--   1 root     root         1234 Dec 21 23:40 a.txt" << file("a.txt", " 1234", "Dec 21 23:40");
@@ -106,8 +114,40 @@ void TestListingParser::linesGiveTheirEntries_data() {
         << "-rw-r--r-- 1 owner longgroupname 1234 Mar 21 10:00 g.txt" << file("g.txt", " 0", "Mar 21 10:00");
     QTest::newRow("numeric group reaching the size window")
         << "-rw-r--r-- 1 owner 1001 1234 Mar 21 10:00 n.txt" << file("n.txt", " 10011234", "Mar 21 10:00");
-    QTest::newRow("size window read as an exponent")
-        << "-rw-r--r-- 1 owner 9e99 1234 Mar 21 10:00 e.txt" << file("e.txt", " 0", "Mar 21 10:00");
+    // The size window is read as a decimal number and nothing else: no other base, no exponent, no tab skipped.
+    QTest::newRow("group named like a hexadecimal number")
+        << "-rw-r--r-- 1 owner &HFF   12 Mar 21 10:00 h.txt" << file("h.txt", " 0", "Mar 21 10:00");
+    QTest::newRow("group named like an octal number")
+        << "-rw-r--r-- 1 owner &O17    5 Mar 21 10:00 o.txt" << file("o.txt", " 0", "Mar 21 10:00");
+    QTest::newRow("group named like an exponent")
+        << "-rw-r--r-- 1 owner 9e99 1234 Mar 21 10:00 e.txt" << file("e.txt", " 9", "Mar 21 10:00");
+    QTest::newRow("exponent in the column")
+        << "-rw-r--r-- 1 owner group       1e3 Mar 21 10:00 e.txt" << file("e.txt", " 1", "Mar 21 10:00");
+    QTest::newRow("tab before the size") << "-rw-r--r-- 1 owner group\t    1234 Mar 01 10:00 t.txt"
+                                         << file("t.txt", " 0", "Mar 01 10:00");
+    QTest::newRow("tab inside the size") << "-rw-r--r-- 1 owner group    12\t345 Mar 01 10:00 t.txt"
+                                         << file("t.txt", " 12", "Mar 01 10:00");
+    QTest::newRow("digits of another script")
+        << QStringLiteral("-rw-r--r-- 1 owner group       \u0661\u0662 Mar 01 10:00 a")
+        << file("a", " 0", "Mar 01 10:00");
+    QTest::newRow("negative size") << "-rw-r--r-- 1 owner group       -5 Mar 01 10:00 n.txt"
+                                   << file("n.txt", "-5", "Mar 01 10:00");
+    QTest::newRow("plus sign") << "-rw-r--r-- 1 owner group      +12 Mar 01 10:00 p.txt"
+                               << file("p.txt", " 12", "Mar 01 10:00");
+    QTest::newRow("sign alone") << "-rw-r--r-- 1 owner group        - Mar 01 10:00 s.txt"
+                                << file("s.txt", " 0", "Mar 01 10:00");
+    QTest::newRow("half rounds to even, down")
+        << "-rw-r--r-- 1 owner group      2.5 Mar 01 10:00 r.txt" << file("r.txt", " 2", "Mar 01 10:00");
+    QTest::newRow("half rounds to even, up")
+        << "-rw-r--r-- 1 owner group      3.5 Mar 01 10:00 r.txt" << file("r.txt", " 4", "Mar 01 10:00");
+    QTest::newRow("fraction rounds to nearest")
+        << "-rw-r--r-- 1 owner group     12.7 Mar 01 10:00 r.txt" << file("r.txt", " 13", "Mar 01 10:00");
+    QTest::newRow("point first") << "-rw-r--r-- 1 owner group      .75 Mar 01 10:00 r.txt"
+                                 << file("r.txt", " 1", "Mar 01 10:00");
+    QTest::newRow("second point ends the number")
+        << "-rw-r--r-- 1 owner group    1.6.9 Mar 01 10:00 r.txt" << file("r.txt", " 2", "Mar 01 10:00");
+    QTest::newRow("blanks between the digits")
+        << "-rw-r--r-- 1 owner group    1 2 3 Mar 01 10:00 b.txt" << file("b.txt", " 123", "Mar 01 10:00");
     QTest::newRow("line ending at the date")
         << "-rw-r--r--    1 0        0            1234 Dec 21 23:40" << file("", " 1234", "Dec 21 23:40");
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace vorlick;
 
 class TestPathText : public QObject {
@@ -193,6 +195,18 @@ void TestPathText::formatByteCount_data() {
     QTest::newRow("1.125 MB rounds up") << qint64(1179648) << "1.13MB (1,179,648 bytes)";
     QTest::newRow("just under 10 MB") << qint64(10485759) << "10.MB (10,485,759 bytes)";
     QTest::newRow("past 32 bits") << qint64(5368709120) << "5120.MB (5,368,709,120 bytes)";
+    // Near the ends of 64 bits nothing may pass them on the way.
+    QTest::newRow("first count whose hundredfold passes 64 bits")
+        << qint64(92233720368547759) << "87960930222.08MB (92,233,720,368,547,759 bytes)";
+    QTest::newRow("half a megabyte below the largest")
+        << qint64(9223372036854251519) << "8796093022207.5MB (9,223,372,036,854,251,519 bytes)";
+    QTest::newRow("just below the largest rounds down")
+        << qint64(9223372036854770565) << "8796093022207.99MB (9,223,372,036,854,770,565 bytes)";
+    QTest::newRow("the largest count") << std::numeric_limits<qint64>::max()
+                                       << "8796093022208.MB (9,223,372,036,854,775,807 bytes)";
+    QTest::newRow("the smallest count") << std::numeric_limits<qint64>::min()
+                                        << "-9,007,199,254,740,992KB (-9,223,372,036,854,775,808 bytes)";
+    QTest::newRow("a negative count rounds away from zero") << qint64(-1536) << "-2KB (-1,536 bytes)";
 }
 
 void TestPathText::formatByteCount() {

@@ -103,7 +103,8 @@ void TestRemoteListing::listingBrokenOffKeepsWhatCame() {
     ReceiveBufferBytes = 4096;
     QCOMPARE(FailureOf([] { ReadRemoteListing(QStringLiteral(".")); }), int(FtpError::ConnectionLost));
     QCOMPARE(entries(frmClient::Default()->RemoteFileList), QStringList({"a", "b"}));
-    QCOMPARE(s.ftp->RecvLen(), 0); // the last read's count: the block size was not given back
+    // The block size was not given back, and the read that failed returned no count: its limit stays.
+    QCOMPARE(s.ftp->RecvLen(), 512);
 
     // Without a connection the listing fails at its first step.
     QCOMPARE(FailureOf([] { ReadRemoteListing(QStringLiteral(".")); }), int(FtpError::NotConnected));

@@ -11,6 +11,7 @@
 #include "platform/gui/TextBox.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/ModuleValues.h"
+#include "sites/gui/FilePanes.h"
 #include "sites/gui/SiteConnection.h"
 #include "sites/gui/frmClient.h"
 #include "sites/gui/frmOptions.h"
@@ -23,8 +24,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,30 +123,12 @@ QStringList fillPublicFolder(const RealFtpServer& server) {
             "2|a.txt| 1234|Nov 30  2020", "2|big.iso| 294968530|Nov 30  2020", "2|my file.txt| 3|" + recentText};
 }
 
-// Passes connections on port 21 of 127.0.0.1 to another port: a user account connects on the standard port.
-class StandardPortForwarder : public QObject {
-public:
-    bool listen(quint16 target) {
-        target_ = target;
-        connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* client = server_.nextPendingConnection()) {
-                auto* upstream = new QTcpSocket(client);
-                connect(client, &QIODevice::readyRead, upstream,
-                        [client, upstream] { upstream->write(client->readAll()); });
-                connect(upstream, &QIODevice::readyRead, client,
-                        [client, upstream] { client->write(upstream->readAll()); });
-                connect(upstream, &QAbstractSocket::disconnected, client, &QAbstractSocket::disconnectFromHost);
-                connect(client, &QAbstractSocket::disconnected, client, &QObject::deleteLater);
-                upstream->connectToHost(QHostAddress::LocalHost, target_);
-            }
-        });
-        return server_.listen(QHostAddress::LocalHost, 21);
-    }
-
-private:
-    QTcpServer server_;
-    quint16 target_ = 0;
-};
+QStringList historyEntries() {
+    QStringList out;
+    for (int i = 0; i < frmClient::Default()->cmbDirRemote->ListCount(); ++i)
+        out << frmClient::Default()->cmbDirRemote->List(i);
+    return out;
+}
 
 } // namespace
 
@@ -163,6 +144,8 @@ private slots:
     void hostNotFound();
     void loggedOnButInvalidUser();
     void connectWhileConnectedBreaksTheConnectionFirst();
+    void transferTypeOfASite_data();
+    void transferTypeOfASite();
     void blockSizesFromTheOptions_data();
     void blockSizesFromTheOptions();
     void nothingToConnectTo_data();
@@ -223,6 +206,7 @@ void TestSiteConnection::siteConnectsAnonymouslyAndListsItsRemoteFolder() {
     QCOMPARE(ftp->RecvLen(), 8192);
     QCOMPARE(ftp->Timeout(), 20);
     QCOMPARE(progress(), QStringLiteral("Connected! Retreiving remote dir..."));
+    QVERIFY(!frmProgress::Default()->Visible()); // gone with the site manager
     QCOMPARE(client->Caption(), QStringLiteral("Mirtle - ") + server->host());
     QCOMPARE(client->Dir1->Path(), local.path());
     QStringList shown = paneItems(client->ListView2);
@@ -246,12 +230,16 @@ void TestSiteConnection::userConnectsWithItsPassword_data() {
 
 void TestSiteConnection::userConnectsWithItsPassword() {
     QFETCH(Server, kind);
-    const auto server = MakeServer(kind);
+    // A user account always connects on the standard port: the server takes it on a loopback address of its own.
+    // Its password holds "#" twice; only the key's first "#" comes before it.
+    FtpServerOptions options;
+    options.port = 21;
+    options.password = QStringLiteral("pass#word#2");
+    const auto server = MakeServer(kind, options);
     VORLICK_START_REAL_FTP_SERVER(*server);
+    QCOMPARE(server->port(), quint16(21));
+    QVERIFY(server->host() != QLatin1String("127.0.0.1"));
     QDir().mkpath(server->filePath(QStringLiteral("home")));
-    StandardPortForwarder forwarder;
-    if (!forwarder.listen(server->port()))
-        QSKIP("port 21 of 127.0.0.1 is taken: a user account connects on the standard port");
 
     setOptions(1, QStringLiteral("4"), QStringLiteral("4"));
     SiteTree sites;
@@ -283,6 +271,16 @@ void TestSiteConnection::userConnectsWithItsPassword() {
     QCOMPARE(ftp->Password(), server->password());
     QCOMPARE(paneItems(frmClient::Default()->ListView2).value(0).section(QLatin1Char('|'), 0, 1), "1|home");
     QVERIFY(menusSayConnected());
+
+    // The history holds and picks the folders as the server names them, not the "." of the connect nor the
+    // relative names of later moves: moving back up finds the entry it made at the connect.
+    QCOMPARE(historyEntries(), QStringList{"/"});
+    ShowRemoteFolder(QStringLiteral("home"));
+    QCOMPARE(historyEntries(), (QStringList{"/", "/home"}));
+    QCOMPARE(frmClient::Default()->cmbDirRemote->ListIndex(), 1);
+    ShowRemoteFolder(QStringLiteral(".."));
+    QCOMPARE(historyEntries(), (QStringList{"/", "/home"}));
+    QCOMPARE(frmClient::Default()->cmbDirRemote->ListIndex(), 0);
 }
 
 void TestSiteConnection::wrongPasswordLeavesConnectEnabled() {
@@ -297,6 +295,7 @@ void TestSiteConnection::wrongPasswordLeavesConnectEnabled() {
     QCOMPARE(SiteFtpError, int(FtpError::PasswordRefused));
     QVERIFY(!frmClient::Default()->FtpClient1->Connected());
     QCOMPARE(progress(), QStringLiteral("Connecting ") + server->host() + QStringLiteral("..."));
+    QVERIFY(frmProgress::Default()->Visible());
     QVERIFY(menusSayNotConnected());
     QVERIFY(frmSites::Default()->mnuConnect->Enabled());
 
@@ -304,6 +303,7 @@ void TestSiteConnection::wrongPasswordLeavesConnectEnabled() {
     sites.add(QStringLiteral("S1"), QStringLiteral("ANO1"), Email);
     ConnectSite();
     QCOMPARE(SiteFtpError, 0);
+    QVERIFY(!frmProgress::Default()->Visible());
     QCOMPARE(frmClient::Default()->FtpClient1->UserName(), QStringLiteral("anonymous"));
     QVERIFY(menusSayConnected());
 }
@@ -320,6 +320,7 @@ void TestSiteConnection::hostNotFound() {
     ConnectSite();
     QCOMPARE(SiteFtpError, int(FtpError::HostNotFound));
     QCOMPARE(progress(), QStringLiteral("Could not connected (not found)."));
+    QVERIFY(frmProgress::Default()->Visible()); // up with its message, beside the site manager
     QVERIFY(menusSayNotConnected());
     QVERIFY(frmSites::Default()->mnuConnect->Enabled());
     QVERIFY(frmSites::Default()->Visible());
@@ -355,6 +356,42 @@ void TestSiteConnection::connectWhileConnectedBreaksTheConnectionFirst() {
     QCOMPARE(server.transcript().count(QStringLiteral("USER anonymous")), 2);
     QVERIFY(frmClient::Default()->FtpClient1->Connected());
     QVERIFY(menusSayConnected());
+}
+
+void TestSiteConnection::transferTypeOfASite_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fileType"); // the options say 1, EBCDIC
+    QTest::newRow("BINARY") << "TRA1"
+                            << "BINARY" << 2;
+    QTest::newRow("ASCII") << "TRA1"
+                           << "ASCII" << 0;
+    // The key's prefix and the setting's text are compared exactly, letter case and all.
+    QTest::newRow("binary in small letters") << "TRA1"
+                                             << "binary" << 1;
+    QTest::newRow("Ascii capitalised") << "TRA1"
+                                       << "Ascii" << 1;
+    QTest::newRow("a blank after the type") << "TRA1"
+                                            << "BINARY " << 1;
+    QTest::newRow("prefix in small letters") << "tra1"
+                                             << "BINARY" << 1;
+    QTest::newRow("prefix capitalised") << "Tra1"
+                                        << "ASCII" << 1;
+}
+
+void TestSiteConnection::transferTypeOfASite() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(int, fileType);
+    ScriptedFtpServer server;
+    QVERIFY(server.start());
+    setOptions(1, QStringLiteral("4"), QStringLiteral("4"));
+    SiteTree sites;
+    sites.selectLoopbackSite(server.port());
+    sites.add(QStringLiteral("S1"), key, text);
+    ConnectSite();
+    QCOMPARE(SiteFtpError, 0);
+    QCOMPARE(frmClient::Default()->FtpClient1->FileType(), fileType);
 }
 
 void TestSiteConnection::blockSizesFromTheOptions_data() {

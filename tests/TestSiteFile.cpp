@@ -15,7 +15,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace vorlick;
 using vorlick::test::FailureOf;
@@ -64,6 +76,86 @@ void WriteWhole(const QString& path, const QByteArray& content) {
 
 const QByteArray RootRecord = "FTP Sites\r\n! Mirtle tree !\r\nROO\r\n 31 \r\n";
 
+// Waits at the writing end of a FIFO: once a reader has it open, writes the content into it and closes it. A
+// loader that opened the FIFO and read it would load what it says; without a writer it would wait for ever.
+class FifoWriter {
+public:
+    FifoWriter(const QString& path, const QByteArray& content)
+        : thread_([this, name = QFile::encodeName(path), content] { run(name, content); }) {}
+    ~FifoWriter() {
+        stop_ = true;
+        thread_.join();
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+private:
+    void run(const QByteArray& name, const QByteArray& content) {
+        // A reader that closes at once must not end the test with SIGPIPE: the write then just fails.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        while (!stop_) {
+            // Without a reader a write-only open that does not wait fails at once.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written = ::write(fd, content.constData(), size_t(content.size()));
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A listening Unix socket at the path, closed with the object.
+class SocketFile {
+public:
+    explicit SocketFile(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        if (fd_ < 0 || size_t(name.size()) >= sizeof(address.sun_path))
+            qFatal("no socket for %s", name.constData());
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd_, 1) != 0)
+            qFatal("cannot listen at %s", name.constData());
+    }
+    ~SocketFile() { ::close(fd_); }
+    SocketFile(const SocketFile&) = delete;
+    SocketFile& operator=(const SocketFile&) = delete;
+
+private:
+    int fd_;
+};
+
+// While it lives, no file of this process may grow past the limit, as on a disk that fills up: a write beyond it
+// fails with EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            qFatal("cannot limit the file size");
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit before_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
 } // namespace
 
 namespace QTest {
@@ -85,12 +177,17 @@ private slots:
     void fileFormatByteForByte();
     void handWrittenFiles_data();
     void handWrittenFiles();
+    void singleByteFileReadsWhole();
     void noFileToLoad_data();
     void noFileToLoad();
+    void specialFilesLoadAsMissing_data();
+    void specialFilesLoadAsMissing();
     void refusedTreesLeaveTheOldFile_data();
     void refusedTreesLeaveTheOldFile();
     void failedWriteReachesTheCaller();
+    void writeFailingMidwayKeepsTheOldFile();
     void siteFileReadableByItsOwnerOnly();
+    void savingThroughLinksReplacesTheRealFile();
     void relativeSiteFileLivesBesideTheOptions();
 
 private:
@@ -205,6 +302,16 @@ void TestSiteFile::handWrittenFiles_data() {
     QTest::newRow("an image line no picture can be")
         << site + "ann\r\nS1\r\nU1\r\n 1e99 \r\n" + "bob\r\nS1\r\nU2\r\n 7 \r\n"
         << QStringList{"S1", "U1"};
+    // The open picture is the next number: it must be one too. A number that is none ends the load, as above.
+    const QByteArray bob = "bob\r\nS1\r\nU2\r\n 7 \r\n";
+    QTest::newRow("the largest image line that loads")
+        << site + "ann\r\nS1\r\nU1\r\n 2147483646 \r\n" + bob << QStringList{"S1", "U1", "U2"};
+    QTest::newRow("an image line of the largest int")
+        << site + "ann\r\nS1\r\nU1\r\n 2147483647 \r\n" + bob << QStringList{"S1", "U1"};
+    QTest::newRow("the smallest image line that loads")
+        << site + "ann\r\nS1\r\nU1\r\n -2147483647 \r\n" + bob << QStringList{"S1", "U1", "U2"};
+    QTest::newRow("an image line of the smallest int")
+        << site + "ann\r\nS1\r\nU1\r\n -2147483648 \r\n" + bob << QStringList{"S1", "U1"};
     QTest::newRow("lines ending in CR alone") << QByteArray("ftp.example.org\rROO\rS1\r 3 \r") << QStringList{"S1"};
 }
 
@@ -214,6 +321,36 @@ void TestSiteFile::handWrittenFiles() {
     WriteWhole(sitePath_, RootRecord + content);
     LoadSiteTree();
     QCOMPARE(KeysOf(tree()), QStringList{QStringLiteral("ROO")} + keys);
+}
+
+void TestSiteFile::singleByteFileReadsWhole() {
+    // As an older build wrote it: one byte per character, so "\xe4" is an a with two dots and no UTF-8 at all.
+    QByteArray everyHighByte;
+    for (int code = 0x80; code <= 0xff; ++code)
+        everyHighByte += char(code);
+    const QString password = QStringLiteral("gr\u00fcn \u00a7 pass");
+    WriteWhole(sitePath_, RootRecord + "M\xe4rz-Server\r\nROO\r\nS\xe4\r\n 3 \r\n" + everyHighByte +
+                              "\r\nS\xe4\r\nU1\r\n 7 \r\nx\r\nU1\r\nPW1#" +
+                              ScramblePassword(password, QStringLiteral("ENC")).toLatin1() + "\r\n 9 \r\n" +
+                              "y\r\nU1\r\nPW2#k\xe4se\r\n 9 \r\n"); // written by hand: no comma, plain text
+    LoadSiteTree();
+    const QList<NodeRecord> expected{
+        {QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32},
+        {QStringLiteral("M\u00e4rz-Server"), "ROO", QStringLiteral("S\u00e4"), 3, 4},
+        {QString::fromLatin1(everyHighByte), QStringLiteral("S\u00e4"), "U1", 7, 8},
+        {QStringLiteral("x"), "U1", QStringLiteral("PW1#") + password, 9, 10},
+        {QStringLiteral("y"), "U1", QStringLiteral("PW2#k\u00e4se"), 9, 10},
+    };
+    QCOMPARE(RecordsOf(tree()), expected);
+
+    // Saved again it is UTF-8, and reads back the same.
+    SaveSiteTree();
+    const QByteArray saved = ReadWhole(sitePath_);
+    QVERIFY(saved.contains("M\xc3\xa4rz-Server\r\nROO\r\nS\xc3\xa4\r\n"));
+    QVERIFY(saved.contains(QString::fromLatin1(everyHighByte).toUtf8()));
+    frmSites::ReleaseDefault();
+    LoadSiteTree();
+    QCOMPARE(RecordsOf(tree()), expected);
 }
 
 void TestSiteFile::noFileToLoad_data() {
@@ -237,6 +374,38 @@ void TestSiteFile::noFileToLoad() {
         WriteWhole(site, content);
     }
     frmSites::Default()->TreeView1->Nodes().Add(QStringLiteral("OLD"), QStringLiteral("left from before"));
+    LoadSiteTree();
+    QCOMPARE(RecordsOf(tree()), (QList<NodeRecord>{{QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32}}));
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + site);
+}
+
+void TestSiteFile::specialFilesLoadAsMissing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO with a writer waiting") << "fifo";
+    QTest::newRow("a link to such a FIFO") << "link to fifo";
+    QTest::newRow("a socket") << "socket";
+    QTest::newRow("a device that never ends") << "device";
+}
+
+void TestSiteFile::specialFilesLoadAsMissing() {
+    QFETCH(QString, kind);
+    const QString fifo = folder_->filePath(QStringLiteral("sites.fifo"));
+    std::unique_ptr<FifoWriter> writer;
+    std::unique_ptr<SocketFile> socket;
+    QString site = sitePath_;
+    if (kind.endsWith(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        writer = std::make_unique<FifoWriter>(fifo, RootRecord + "ftp.example.org\r\nROO\r\nS1\r\n 3 \r\n");
+        if (kind == QLatin1String("fifo"))
+            site = fifo;
+        else
+            QVERIFY(QFile::link(fifo, site));
+    } else if (kind == QLatin1String("socket")) {
+        socket = std::make_unique<SocketFile>(site);
+    } else {
+        site = QStringLiteral("/dev/zero");
+    }
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), site);
     LoadSiteTree();
     QCOMPARE(RecordsOf(tree()), (QList<NodeRecord>{{QStringLiteral("FTP Sites"), QString(), "ROO", 31, 32}}));
     QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("Mirtle Site Manager - ") + site);
@@ -289,6 +458,20 @@ void TestSiteFile::failedWriteReachesTheCaller() {
     QVERIFY(QFileInfo(folder_->path()).isDir());
 }
 
+void TestSiteFile::writeFailingMidwayKeepsTheOldFile() {
+    const QByteArray old = RootRecord + "old\r\nROO\r\nOLD\r\n 3 \r\n";
+    WriteWhole(sitePath_, old);
+    buildTree(); // a tree many times the old file's size
+    frmSites::Default()->setCaption(QStringLiteral("before"));
+    {
+        const FileSizeLimit full(rlim_t(old.size() + 16));
+        QCOMPARE(FailureOf([] { SaveSiteTree(); }), Failure::PathFileAccess);
+    }
+    QCOMPARE(ReadWhole(sitePath_), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), (QStringList{"mirtle.ini", "my sites.dat"}));
+    QCOMPARE(frmSites::Default()->Caption(), QStringLiteral("before"));
+}
+
 void TestSiteFile::siteFileReadableByItsOwnerOnly() {
     buildTree();
     SaveSiteTree();
@@ -307,6 +490,38 @@ void TestSiteFile::siteFileReadableByItsOwnerOnly() {
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(ReadWhole(shared).startsWith(RootRecord));
     QVERIFY(QFile::permissions(shared) & QFileDevice::ReadGroup);
+}
+
+void TestSiteFile::savingThroughLinksReplacesTheRealFile() {
+    // first -> links/second -> ../real/sites.dat, both targets relative to their own link's folder.
+    const QDir dir(folder_->path());
+    QVERIFY(dir.mkpath(QStringLiteral("real")) && dir.mkpath(QStringLiteral("links")));
+    const QString real = dir.filePath(QStringLiteral("real/sites.dat"));
+    const QString second = dir.filePath(QStringLiteral("links/second"));
+    const QString first = dir.filePath(QStringLiteral("first"));
+    WriteWhole(real, "old");
+    QCOMPARE(::symlink("../real/sites.dat", QFile::encodeName(second).constData()), 0);
+    QCOMPARE(::symlink("links/second", QFile::encodeName(first).constData()), 0);
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), first);
+    buildTree();
+    SaveSiteTree();
+    QVERIFY(ReadWhole(real).startsWith(RootRecord));
+    QCOMPARE(QFile::symLinkTarget(first), second);
+    QCOMPARE(QFile::symLinkTarget(second), real);
+    // No file made in place of a link, nor one left behind by the save.
+    QCOMPARE(dir.entryList(QDir::Files | QDir::NoSymLinks), QStringList{"mirtle.ini"});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("links"))).entryList(QDir::Files | QDir::NoSymLinks), QStringList{});
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files), QStringList{"sites.dat"});
+
+    // A chain that loops names no file: nothing is written, and the links stay.
+    const QString loopA = dir.filePath(QStringLiteral("loop-a"));
+    const QString loopB = dir.filePath(QStringLiteral("loop-b"));
+    QCOMPARE(::symlink("loop-b", QFile::encodeName(loopA).constData()), 0);
+    QCOMPARE(::symlink("loop-a", QFile::encodeName(loopB).constData()), 0);
+    WriteSetting(QStringLiteral("File"), QStringLiteral("Site"), loopA);
+    QCOMPARE(FailureOf([] { SaveSiteTree(); }), Failure::PathFileAccess);
+    QVERIFY(QFileInfo(loopA).isSymLink() && QFileInfo(loopB).isSymLink());
+    QCOMPARE(dir.entryList(QDir::Files | QDir::NoSymLinks), QStringList{"mirtle.ini"});
 }
 
 void TestSiteFile::relativeSiteFileLivesBesideTheOptions() {

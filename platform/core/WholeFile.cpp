@@ -7,19 +7,37 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlick {
 
+namespace {
+
+// As many links in a row as the system itself follows before it calls the chain a loop.
+constexpr int MaxLinkHops = 40;
+
+// The file that a write through the path reaches: the end of its chain of links, each relative target taken from
+// its own link's folder. Empty for a chain that loops or runs on longer than the system would follow.
+QString EndOfLinks(const QString& path) {
+    QString target = path;
+    for (int hops = 0; QFileInfo(target).isSymLink(); ++hops) {
+        if (hops == MaxLinkHops) {
+            return QString();
+        }
+        target = QFileInfo(target).symLinkTarget();
+    }
+    return target;
+}
+
+} // namespace
+
 void ReplaceWholeFile(const QString& path, const QByteArray& content) {
     const auto fail = [&](int number) { RaiseFailure(number, QStringLiteral("Cannot write \"%1\".").arg(path)); };
-    if (path.isEmpty()) {
+    const QString target = path.isEmpty() ? QString() : EndOfLinks(path);
+    if (target.isEmpty()) {
         fail(Failure::PathFileAccess);
-    }
-    QString target = path;
-    const QFileInfo linkInfo(path);
-    if (linkInfo.isSymLink()) {
-        target = linkInfo.symLinkTarget();
     }
     const QFileInfo info(target);
     if (info.exists() && !info.isFile()) {
@@ -42,6 +60,35 @@ void ReplaceWholeFile(const QString& path, const QByteArray& content) {
         fail(Failure::PathFileAccess);
     }
     temp.setAutoRemove(false);
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    // Without O_NONBLOCK the open of a FIFO waits for a writer; the kind is then asked of what was opened, so
+    // nothing can swap the file for another between the question and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return content;
 }
 
 } // namespace vorlick

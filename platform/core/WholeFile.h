@@ -3,12 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace vorlick {
 
 // Replaces the file's whole content. The new content is written beside the file, handed to the disk and only then
 // renamed over it, so a failure at any point leaves the old file as it was. A new file is readable and writable
-// by its owner only; an existing one keeps its permissions. A link is written through to the file it names. A
-// failure raises PathFileAccess (or PermissionDenied when the folder refuses the new file).
+// by its owner only; an existing one keeps its permissions. A link, or a chain of links, is written through to the
+// file at its end, and the links stay as they are; a chain that loops is a failure. A failure raises PathFileAccess
+// (or PermissionDenied when the folder refuses the new file).
 void ReplaceWholeFile(const QString& path, const QByteArray& content);
+
+// The whole content of the regular file of that path (through links). No value when there is none, or when the
+// path names a folder, a FIFO, a socket or a device, whose read may wait for ever or never end; such a path is
+// opened without waiting, so a FIFO without a writer does not hold the caller up either.
+std::optional<QByteArray> ReadRegularFile(const QString& path);
 
 } // namespace vorlick

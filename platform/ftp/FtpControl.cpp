@@ -83,9 +83,13 @@ void FtpControl::FileList(const QString& mask, bool longListing) {
 }
 
 QString FtpControl::RecvData() {
+    const int limit = m_client.RecvLen();
     const QString piece = m_client.RecvData();
-    if (m_client.RecvLen() == 0)
+    if (m_client.RecvLen() == 0 && fails(m_client.LastResult())) {
+        // A read that fails returns no count: RecvLen keeps the limit it was given.
+        m_client.setRecvLen(limit);
         check(m_client.LastResult());
+    }
     return piece;
 }
 
@@ -93,10 +97,13 @@ void FtpControl::CloseFile() {
     check(m_client.CloseFile());
 }
 
+bool FtpControl::fails(int result) const {
+    return result != 0 && m_client.LastRefusalReply() == 0;
+}
+
 void FtpControl::check(int result) {
-    if (result == 0 || m_client.LastRefusalReply() != 0)
-        return;
-    RaiseFailure(result, ftpErrorText(FtpError(result)));
+    if (fails(result))
+        RaiseFailure(result, ftpErrorText(FtpError(result)));
 }
 
 } // namespace vorlick

@@ -65,7 +65,8 @@ public:
     // read with RecvData until RecvLen reads 0, and ended with CloseFile.
     void FileList(const QString& mask, bool longListing);
     // The next piece of the listing: at most RecvLen bytes, ending at the first line end within that; sets RecvLen
-    // to the bytes returned, 0 once the listing is exhausted. A listing broken off (not refused) raises.
+    // to the bytes returned, 0 once the listing is exhausted. A listing broken off (not refused) raises, and RecvLen
+    // then keeps the limit it had before the read.
     QString RecvData();
     void CloseFile();
 
@@ -75,6 +76,8 @@ signals:
     void Error(int code, const QString& text, const QString& extra);
 
 private:
+    // Whether the result is a failure that raises: a server's refusal only raises the Error signal.
+    bool fails(int result) const;
     void check(int result);
 
     FtpClient m_client;

@@ -2,10 +2,10 @@
 
 #include "app/core/LeadingNumber.h"
 
+#include <QByteArrayView>
+
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <limits>
 
 namespace vorlick {
 
@@ -67,14 +67,31 @@ QString printedNumber(qint32 number) {
     return QString::fromLatin1(begin, end.ptr - begin);
 }
 
+// The size column's number: its blanks removed (nothing else: a tab ends the number like any other character),
+// then a sign, decimal digits and one point, rounded half to even; 0 when what is left starts with no digit. Only
+// decimal digits count, so a group name such as "&HFF" reaching into the column is no number in another base.
 qint32 sizeOf(QStringView window) {
-    // The blanks that pad the column are skipped by LeadingNumber itself.
-    const double number = RoundHalfEven(LeadingNumber(window));
-    // Nine characters of digits always fit; a window that reads as a larger number (an exponent) is no size.
-    if (!std::isfinite(number) || number > std::numeric_limits<qint32>::max() ||
-        number < std::numeric_limits<qint32>::min())
+    std::array<char, SizeWindow + 1> text{};
+    std::size_t length = 0;
+    bool point = false;
+    bool digits = false;
+    for (const QChar c : window) {
+        const char16_t u = c.unicode();
+        if (u == u' ')
+            continue;
+        if (u >= u'0' && u <= u'9') {
+            digits = true;
+        } else if (u == u'.' && !point) {
+            point = true;
+        } else if (!((u == u'+' || u == u'-') && length == 0)) {
+            break;
+        }
+        text[length++] = char(u);
+    }
+    if (!digits)
         return 0;
-    return qint32(number);
+    // Nine characters hold at most nine digits: the number always fits, and a double holds it exactly.
+    return qint32(RoundHalfEven(QByteArrayView(text.data(), qsizetype(length)).toDouble()));
 }
 
 } // namespace

@@ -24,7 +24,8 @@ QString ListingLineOf(const QString& piece);
 // fields are found by the month: the first of " Jan " ... " Dec " in calendar order that occurs anywhere in the line,
 // in any letter case, wins, even when it stands in the name or in the owner's name. The date is the twelve
 // characters from the month on, the name begins thirteen characters after it, and the size is the number in the
-// nine characters that end just before the month's blank (blanks removed, 0 when they start with no number, so a
+// nine characters before the month's blank, read as a decimal (blanks removed; sign, digits, one point, halves to
+// even; 0 when they start with no digit, as with a group name "&HFF" reaching in; only nine characters, so a
 // size of ten digits loses its first ones). Nothing for a line whose kind is none of "-dlbcp" (total lines, empty
 // lines, other styles), and nothing for one whose fields cannot be placed: no month in it, or a month so far left
 // that no size column stands before it; such a line names no entry the routines could act on.

@@ -67,10 +67,15 @@ QString GroupedDigits(qint64 number) {
     return negative ? u'-' + digits : digits;
 }
 
-// numerator / denominator rounded to the nearest whole number, halves away from zero.
+// numerator / denominator (above 0) rounded to the nearest whole number, halves away from zero. The remainder is
+// rounded on its own, so nothing is added to the numerator or negated that could pass the ends of 64 bits.
 qint64 RoundedQuotient(qint64 numerator, qint64 denominator) {
-    const qint64 half = denominator / 2;
-    return numerator >= 0 ? (numerator + half) / denominator : -((-numerator + half) / denominator);
+    const qint64 whole = numerator / denominator;
+    const qint64 rest = numerator % denominator; // the numerator's sign, smaller than the denominator
+    if (rest >= 0) {
+        return rest >= denominator - rest ? whole + 1 : whole;
+    }
+    return -rest >= denominator + rest ? whole - 1 : whole;
 }
 
 constexpr qint64 KilobyteBytes = 1024;
@@ -84,8 +89,10 @@ QString FormatByteCount(qint64 count) {
     if (count < MegabyteFrom) {
         size = GroupedDigits(RoundedQuotient(count, KilobyteBytes)) + QStringLiteral("KB");
     } else {
-        // Hundredths of a megabyte, worked in whole numbers so that no half is lost to binary fractions.
-        const qint64 hundredths = RoundedQuotient(count * 100, MegabyteBytes);
+        // Hundredths of a megabyte, worked in whole numbers so that no half is lost to binary fractions; the whole
+        // megabytes apart from the rest, since count * 100 would pass 64 bits from about 2^56 on.
+        const qint64 hundredths =
+            count / MegabyteBytes * 100 + RoundedQuotient(count % MegabyteBytes * 100, MegabyteBytes);
         const qint64 whole = hundredths / 100;
         QString decimals = QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
         while (decimals.endsWith(u'0')) {

@@ -3,8 +3,10 @@
 #include "app/core/LeadingNumber.h"
 #include "app/core/Scrambler.h"
 #include "platform/core/RoutineFailure.h"
+#include "platform/core/WholeFile.h"
 
-#include <cmath>
+#include <QStringDecoder>
+
 #include <limits>
 
 namespace vorlick::SiteFileFormat {
@@ -43,42 +45,49 @@ int ImageOf(const QString& line) {
     QString digits = line;
     digits.remove(u' ');
     const double number = RoundHalfEven(LeadingNumber(digits));
-    if (!(std::fabs(number) <= std::numeric_limits<int>::max())) {
+    // The loader gives the node the next number as its open picture, so the largest int is no position either.
+    constexpr int Largest = std::numeric_limits<int>::max();
+    if (!(number >= -Largest && number < Largest)) {
         RaiseFailure(Failure::Overflow, QStringLiteral("\"%1\" is no picture number.").arg(line));
     }
     return static_cast<int>(number);
 }
 
-Reader::Reader(const QString& path) : file_(path) {
-    if (path.isEmpty() || !file_.open(QIODevice::ReadOnly)) {
+Reader::Reader(const QString& path) {
+    const std::optional<QByteArray> content = ReadRegularFile(path);
+    if (!content) {
         RaiseFailure(Failure::FileNotFound, QStringLiteral("Cannot open the site file \"%1\".").arg(path));
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text_ = utf8.decode(*content);
+    if (utf8.hasError()) {
+        text_ = QString::fromLatin1(*content);
     }
 }
 
 bool Reader::atEnd() const {
-    return file_.atEnd();
+    return position_ >= text_.size();
 }
 
 QString Reader::readLine() {
-    if (file_.atEnd()) {
+    if (atEnd()) {
         RaiseFailure(InputPastEnd, QStringLiteral("The site file ends in the middle of a record."));
     }
-    QByteArray line;
-    char c = 0;
-    while (file_.getChar(&c)) {
-        if (c == '\n') {
-            break;
-        }
-        if (c == '\r') {
-            char next = 0;
-            if (file_.peek(&next, 1) == 1 && next == '\n') {
-                file_.getChar(&next);
-            }
-            break;
-        }
-        line += c;
+    qsizetype end = position_;
+    while (end < text_.size() && text_[end] != u'\r' && text_[end] != u'\n') {
+        ++end;
     }
-    return QString::fromUtf8(line);
+    const QString line = text_.mid(position_, end - position_);
+    position_ = end;
+    if (position_ < text_.size() && text_[position_] == u'\r') {
+        ++position_;
+        if (position_ < text_.size() && text_[position_] == u'\n') {
+            ++position_;
+        }
+    } else if (position_ < text_.size()) {
+        ++position_; // an LF alone
+    }
+    return line;
 }
 
 } // namespace vorlick::SiteFileFormat

@@ -166,7 +166,9 @@ void ConnectSite() {
         PassOver([] { SetProgressText(QStringLiteral("Connected! Retreiving remote dir...")); });
         PassOver([&] { client->setCaption(QStringLiteral("Mirtle - ") + ftp.HostName()); });
         PassOver([&] { ShowRemoteFolder(remoteFolder); });
+        // The progress window goes with the site manager; after a failure both stay up, the message with them.
         PassOver([] { frmSites::Default()->Hide(); });
+        PassOver([] { frmProgress::Default()->Hide(); });
         PassOver([] { frmSites::Default()->mnuConnect->setEnabled(false); });
         SetConnectMenus(true);
     } else {

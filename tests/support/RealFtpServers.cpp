@@ -65,6 +65,23 @@ quint16 freeLoopbackPort() {
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
+constexpr int AddressAttempts = 64;
+
+// An address of 127.0.0.0/8 other than 127.0.0.1 (all of them are this machine's) on which nobody listens on the
+// port right now, picked at random so that worktrees running their tests at once keep out of each other's way;
+// empty when none of the tries was free.
+QString freeLoopbackAddress(quint16 port) {
+    for (int attempt = 0; attempt < AddressAttempts; ++attempt) {
+        // 127.0.0.2 to 127.255.255.254: neither the network's first address nor its last.
+        const quint32 host = 2 + QRandomGenerator::system()->bounded(0xfffffdU);
+        const QHostAddress address((127U << 24) | host);
+        QTcpServer probe;
+        if (probe.listen(address, port))
+            return address.toString();
+    }
+    return {};
+}
+
 // The server processes are the test's children. A session process whose parent died is handed to this
 // process instead of to PID 1 (which in a container may never reap it), so stop() can wait for it.
 void adoptOrphanedServerProcesses() {
@@ -201,8 +218,17 @@ RealFtpServer::StartResult RealFtpServer::start() {
 
     for (int attempt = 0; attempt < StartAttempts; ++attempt) {
         quint16 port = m_port;
-        if (port == 0 && !picksItsOwnPort())
+        if (port == 0 && m_options.port != 0) {
+            // A first start: the asked-for port on an address where it is free. A restart keeps both.
+            port = m_options.port;
+            m_address = freeLoopbackAddress(port);
+            if (m_address.isEmpty()) {
+                m_errorString = QStringLiteral("no loopback address has port %1 free").arg(port);
+                return StartResult::Failed;
+            }
+        } else if (port == 0 && !picksItsOwnPort()) {
             port = freeLoopbackPort();
+        }
         switch (attemptStart(port)) {
         case Attempt::Ready:
             return StartResult::Started;
@@ -287,7 +313,7 @@ bool RealFtpServer::probeGreeting(quint16 port) const {
     // Connects and reads the greeting, sending nothing: the server logs no command for it. The token in the
     // banner tells our server from anything else that might answer on that port.
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.connectToHost(QHostAddress(m_address), port);
     if (!socket.waitForConnected(1000))
         return false;
     const QDeadlineTimer deadline(2000);
@@ -477,7 +503,6 @@ bool VsftpdServer::prepare() {
     QStringList settings = {
         QStringLiteral("listen=YES"),
         QStringLiteral("listen_ipv6=NO"),
-        QStringLiteral("listen_address=127.0.0.1"),
         QStringLiteral("background=NO"),
         QStringLiteral("anonymous_enable=NO"),
         QStringLiteral("local_enable=YES"),
@@ -494,7 +519,6 @@ bool VsftpdServer::prepare() {
         QStringLiteral("local_max_rate=%1").arg(options().bytesPerSecond),
         QStringLiteral("anon_max_rate=%1").arg(options().bytesPerSecond),
         QStringLiteral("pasv_enable=YES"),
-        QStringLiteral("pasv_address=127.0.0.1"),
         QStringLiteral("pasv_addr_resolve=NO"),
         QStringLiteral("port_enable=NO"),
         QStringLiteral("connect_from_port_20=NO"),
@@ -525,7 +549,8 @@ bool VsftpdServer::prepare() {
 
 QStringList VsftpdServer::arguments(quint16 port) const {
     // Later settings override the file's, so what may change between starts comes here.
-    return {workPath(QStringLiteral("vsftpd.conf")), QStringLiteral("-olisten_port=%1").arg(port),
+    return {workPath(QStringLiteral("vsftpd.conf")), QStringLiteral("-olisten_address=") + host(),
+            QStringLiteral("-opasv_address=") + host(), QStringLiteral("-olisten_port=%1").arg(port),
             QStringLiteral("-owrite_enable=") + QLatin1String(options().writable ? "YES" : "NO")};
 }
 
@@ -608,6 +633,8 @@ bool PyftpdlibServer::setWritable(bool writable) {
 
 QStringList PyftpdlibServer::arguments(quint16 port) const {
     QStringList arguments = {pyftpdlibScript(),
+                             QStringLiteral("--host"),
+                             host(),
                              QStringLiteral("--port"),
                              QString::number(port),
                              QStringLiteral("--root"),

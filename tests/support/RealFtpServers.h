@@ -1,6 +1,6 @@
 #pragma once
 
-// Real FTP servers (vsftpd, pyftpdlib) that a test starts on 127.0.0.1 for itself: one user, a root folder
+// Real FTP servers (vsftpd, pyftpdlib) that a test starts on loopback for itself: one user, a root folder
 // the test can look into, the commands the server received, and a stop that takes every server process
 // down with it, so that a test can also pull the server away in the middle of a run and bring it back.
 
@@ -23,6 +23,9 @@ struct FtpServerOptions {
     qint64 bytesPerSecond = 0; // data rate limit per connection, 0 for none
     qint64 quotaBytes = 0;     // storage the root folder may hold, 0 for none; an upload past it gets 552
     bool uploadOnly = false;   // a drop box: STOR is taken, DELE, RNFR and RNTO are refused (550)
+    // 0: any free port of 127.0.0.1. Another: that port (21, where a client always connects), on a loopback address
+    // of 127.0.0.0/8 other than 127.0.0.1 where it is free, so that other tests and worktrees never stand in the way.
+    quint16 port = 0;
 };
 
 class RealFtpServer {
@@ -49,7 +52,8 @@ public:
     virtual bool setWritable(bool writable) = 0;
 
     QString serverName() const { return m_serverName; }
-    QString host() const { return QStringLiteral("127.0.0.1"); }
+    // The loopback address the server listens on: 127.0.0.1 unless a port was asked for.
+    QString host() const { return m_address; }
     quint16 port() const { return m_port; }
     QString userName() const { return m_userName; }
     QString password() const { return m_password; }
@@ -116,6 +120,7 @@ private:
     QString m_stdoutPath;
     QString m_stderrPath;
     int m_startCount = 0;
+    QString m_address = QStringLiteral("127.0.0.1");
     quint16 m_port = 0;
     bool m_prepared = false;
     std::unique_ptr<QProcess> m_process;

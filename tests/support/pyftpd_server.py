@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""An FTP server on 127.0.0.1 for Vorlick's integration tests, built on pyftpdlib.
+"""An FTP server on loopback for Vorlick's integration tests, built on pyftpdlib.
 
 One user, one root folder. Options make the server refuse writes (or everything but uploads), slow its data connections down, or
 enforce a storage quota (answered with 552 the way a full account on a hosting server answers). Every
@@ -8,6 +8,7 @@ really said. Once the server listens it prints "LISTENING <port>" on its own lin
 """
 
 import argparse
+import ipaddress
 import itertools
 import logging
 import os
@@ -19,7 +20,7 @@ from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
 
-HOST = "127.0.0.1"  # never anything but loopback: the tests must not open a port to the network
+LOOPBACK = ipaddress.ip_network("127.0.0.0/8")  # never anything else: the tests must not open a port to the network
 WRITE_PERMISSIONS = "adfmwMT"
 READ_PERMISSIONS = "elr"
 UPLOAD_ONLY_PERMISSIONS = "elw"  # a drop box: files go in, nothing is read, deleted or renamed
@@ -103,9 +104,20 @@ class LoggingFTPHandler(FTPHandler):
         super().pre_process_command(line, cmd, arg)
 
 
+def loopback_address(text):
+    try:
+        address = ipaddress.ip_address(text)
+    except ValueError:
+        raise argparse.ArgumentTypeError("%r is no address" % text)
+    if address not in LOOPBACK:
+        raise argparse.ArgumentTypeError("%s is not a loopback address" % text)
+    return str(address)
+
+
 def parse_arguments(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1, 0 for any free one")
+    parser.add_argument("--host", type=loopback_address, default="127.0.0.1", help="an address of 127.0.0.0/8")
+    parser.add_argument("--port", type=int, default=0, help="port on that address, 0 for any free one")
     parser.add_argument("--root", required=True, help="folder the user logs into")
     parser.add_argument("--user", required=True)
     parser.add_argument("--password-file", required=True, help="file holding the password (not on the command line)")
@@ -154,7 +166,7 @@ def main(argv):
     # Tests try wrong passwords on purpose; a real server's pause would only slow them down.
     handler.auth_failed_timeout = 0
 
-    server = FTPServer((HOST, options.port), handler)
+    server = FTPServer((options.host, options.port), handler)
     print("LISTENING %d" % server.address[1], flush=True)
     server.serve_forever(handle_exit=True)
 
