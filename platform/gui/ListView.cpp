@@ -88,7 +88,11 @@ void ListItem::setSelected(bool selected) {
 }
 
 void ListItem::EnsureVisible() {
-    view_->scrollToItem(item(), QAbstractItemView::EnsureVisible);
+    // Scrolling now would lay out every row again, and an item added after this one would undo that work: a log
+    // that scrolls to each new line would pay for all its lines at every line.
+    item(); // an item no longer in its list raises here, as in every other member
+    view_->toShow_ = index_;
+    view_->scheduleDelayedItemsLayout();
 }
 
 int ListItem::Index() const {
@@ -145,6 +149,14 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setColumnCount(1);
     header()->setStretchLastSection(true);
+}
+
+void ListView::doItemsLayout() {
+    QTreeWidget::doItemsLayout();
+    if (QTreeWidgetItem* item = itemAt(toShow_)) {
+        toShow_ = QPersistentModelIndex();
+        scrollToItem(item, QAbstractItemView::EnsureVisible);
+    }
 }
 
 QTreeWidgetItem* ListView::itemAt(const QPersistentModelIndex& index) const {
