@@ -8,25 +8,17 @@
 // message loop after the last line, so that work the view puts off (its layout, the scroll to the newest line) is
 // counted. The medians of the rounds are printed last.
 
+#include "bench/BenchSizes.h"
 #include "platform/gui/ListView.h"
 #include "sites/gui/ProgressLog.h"
 #include "sites/gui/frmClient.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollBar>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Seconds for `lines` calls of AddLogLine on an empty log; exits when the newest line is not in view afterwards.
 double TimeLog(int lines) {
@@ -53,40 +45,12 @@ double TimeLog(int lines) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 1 && args.size() != 3 && args.size() != 4) {
-        std::fprintf(stderr, "usage: %s [SMALL LARGE [ROUNDS]]\n", argv[0]);
-        return 2;
-    }
-    const int small = args.size() > 1 ? args[1].toInt() : 10000;
-    const int large = args.size() > 2 ? args[2].toInt() : 100000;
-    const int rounds = args.size() > 3 ? args[3].toInt() : 3;
-    if (small < 1 || large < 1 || rounds < 1) {
-        std::fprintf(stderr, "the sizes and the rounds must be positive\n");
-        return 2;
-    }
-    vorlick::frmClient* client = vorlick::frmClient::Default();
-    client->show();
+    using namespace vorlick::bench;
+    const Sizes sizes = sizesFromArguments(app.arguments(), {10000, 100000, 3});
+    vorlick::frmClient::Default()->show();
     QCoreApplication::processEvents();
-
-    std::printf("%-6s %12s %12s %8s\n", "round", "small s", "large s", "ratio");
-    std::vector<double> smallTimes, largeTimes, ratios;
-    for (int round = 1; round <= rounds; ++round) {
-        // The sizes take turns at going first.
-        double smallSeconds, largeSeconds;
-        if (round % 2) {
-            smallSeconds = TimeLog(small);
-            largeSeconds = TimeLog(large);
-        } else {
-            largeSeconds = TimeLog(large);
-            smallSeconds = TimeLog(small);
-        }
-        smallTimes.push_back(smallSeconds);
-        largeTimes.push_back(largeSeconds);
-        ratios.push_back(largeSeconds / smallSeconds);
-        std::printf("%-6d %12.3f %12.3f %8.2f\n", round, smallSeconds, largeSeconds, largeSeconds / smallSeconds);
-    }
-    std::printf("median: %d lines %.3f s, %d lines %.3f s, ratio %.2f (sizes %.0fx)\n", small, Median(smallTimes),
-                large, Median(largeTimes), Median(ratios), double(large) / small);
+    const Figures figures = timeRounds(sizes, TimeLog, true);
+    std::printf("median: %d lines %.3f s, %d lines %.3f s, ratio %.2f (sizes %.0fx)\n", sizes.small, figures.small,
+                sizes.large, figures.large, figures.ratio, double(sizes.large) / sizes.small);
     return 0;
 }

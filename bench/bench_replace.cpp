@@ -5,23 +5,16 @@
 //
 // The text repeats "Banana, bAnana. " so that a match comes every few characters, in both cases of the letter.
 
+#include "bench/BenchSizes.h"
 #include "sites/gui/TextReplace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 namespace {
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 QString TextOf(int length) {
     const QString piece = QStringLiteral("Banana, bAnana. ");
@@ -60,25 +53,14 @@ double TimeCase(const Case& c, const QString& text) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv); // the hourglass is the application's pointer
-    const QStringList args = app.arguments();
-    if (args.size() != 1 && args.size() != 3 && args.size() != 4) {
-        std::fprintf(stderr, "usage: %s [SHORT LONG [ROUNDS]]\n", argv[0]);
-        return 2;
-    }
-    const int shortLength = args.size() > 1 ? args[1].toInt() : 100000;
-    const int longLength = args.size() > 2 ? args[2].toInt() : 1000000;
-    const int rounds = args.size() > 3 ? args[3].toInt() : 5;
-    if (shortLength < 1 || longLength < 1 || rounds < 1) {
-        std::fprintf(stderr, "the lengths and the rounds must be positive\n");
-        return 2;
-    }
+    using namespace vorlick::bench;
+    const Sizes sizes = sizesFromArguments(app.arguments(), {100000, 1000000, 5});
     using vorlick::ReplaceInPlace;
     using vorlick::ReplaceText;
     const QString a = QStringLiteral("a"), bb = QStringLiteral("bb");
     const QString banana = QStringLiteral("banana"), cherries = QStringLiteral("cherries");
     const std::vector<Case> cases{
-        {"ReplaceText a -> bb",
-         [&](const QString& text) { return ReplaceText(text, a, bb).size(); },
+        {"ReplaceText a -> bb", [&](const QString& text) { return ReplaceText(text, a, bb).size(); },
          [&](const QString& text) { return text.size() + CountOf(text, a, Qt::CaseInsensitive); }},
         {"ReplaceInPlace mode 0 a -> bb",
          [&](const QString& text) {
@@ -92,25 +74,13 @@ int main(int argc, char** argv) {
          [&](const QString& text) { return ReplaceText(text, banana, cherries).size(); },
          [&](const QString& text) { return text.size() + 2 * CountOf(text, banana, Qt::CaseInsensitive); }},
     };
-    const QString shortText = TextOf(shortLength);
-    const QString longText = TextOf(longLength);
-
-    std::printf("%-32s %12s %12s %8s   (medians of %d rounds)\n", "case", "short s", "long s", "ratio", rounds);
+    std::printf("%-32s %12s %12s %8s   (medians of %d rounds)\n", "case", "short s", "long s", "ratio", sizes.rounds);
     for (const Case& c : cases) {
-        std::vector<double> shortTimes, longTimes, ratios;
-        for (int round = 1; round <= rounds; ++round) {
-            const bool shortFirst = round % 2;
-            const double first = TimeCase(c, shortFirst ? shortText : longText);
-            const double second = TimeCase(c, shortFirst ? longText : shortText);
-            const double shortSeconds = shortFirst ? first : second;
-            const double longSeconds = shortFirst ? second : first;
-            shortTimes.push_back(shortSeconds);
-            longTimes.push_back(longSeconds);
-            ratios.push_back(longSeconds / shortSeconds);
-        }
-        std::printf("%-32s %12.4f %12.4f %8.2f\n", c.name, Median(shortTimes), Median(longTimes), Median(ratios));
+        const Figures figures = timeRounds(
+            sizes, [&c](int length) { return TimeCase(c, TextOf(length)); }, false);
+        std::printf("%-32s %12.4f %12.4f %8.2f\n", c.name, figures.small, figures.large, figures.ratio);
     }
-    std::printf("texts of %d and %d characters (lengths %.0fx)\n", shortLength, longLength,
-                double(longLength) / shortLength);
+    std::printf("texts of %d and %d characters (lengths %.0fx)\n", sizes.small, sizes.large,
+                double(sizes.large) / sizes.small);
     return 0;
 }
