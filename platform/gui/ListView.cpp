@@ -16,10 +16,11 @@ constexpr int IconRole = Qt::UserRole + 2;
     RaiseFailure(Failure::ObjectMissing, QStringLiteral("The list item is no longer in its list."));
 }
 
-// An item that is in no list yet: setting its fields signals nothing to the view.
+// An item that is in no list yet: setting its fields signals nothing to the view. A list item never holds items of
+// its own, and saying so spares the view a look for children at every item each time it lays out the list.
 QTreeWidgetItem* NewEditableItem() {
     auto* item = new QTreeWidgetItem;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemNeverHasChildren);
     return item;
 }
 } // namespace
