@@ -2,7 +2,7 @@
 // prints the time for a small and a large number of lines and their ratio. A log that costs the same per line
 // however long it is gives a ratio near large/small (10 by default).
 //
-//   bench_log [SMALL LARGE [ROUNDS]]        (10000 100000 3 by default)
+//   bench_log [SMALL LARGE [ROUNDS]]        (10000 100000 5 by default)
 //
 // Each round times both sizes, each from an empty log; the time runs until the window has had its turn of the
 // message loop after the last line, so that work the view puts off (its layout, the scroll to the newest line) is
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     using namespace vorlick::bench;
-    const Sizes sizes = sizesFromArguments(app.arguments(), {10000, 100000, 3});
+    const Sizes sizes = sizesFromArguments(app.arguments(), {10000, 100000, 5});
     vorlick::frmClient::Default()->show();
     QCoreApplication::processEvents();
     for (int perTurn : {0, 100}) {
