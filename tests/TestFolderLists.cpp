@@ -71,6 +71,9 @@ private slots:
     void pathThatCannotBeEnteredChangesNothing_data();
     void pathThatCannotBeEnteredChangesNothing();
     void fileListFollowsTheFolderListInTheClientWindow();
+    void listsAreOfTheFolderAsItIsWhenRead_data();
+    void listsAreOfTheFolderAsItIsWhenRead();
+    void rowsOnScreenFollowThePath();
     void siteFtpErrorRecordsTheLastFailureOfAnAttempt();
 };
 
@@ -151,6 +154,7 @@ void TestFolderLists::pathThatCannotBeEnteredChangesNothing() {
     CurrentFolder keep(tree.root);
     DirListBox dir;
     dir.setPath(tree.path("a"));
+    QCOMPARE(listed(dir), QStringList()); // read before the folder changes on disk
     QDir(tree.path("a")).mkdir(QStringLiteral("later"));
     QSignalSpy changes(&dir, &DirListBox::PathChange);
     QCOMPARE(FailureOf([&] { dir.setPath(tree.path(target)); }), Failure::PathNotFound);
@@ -170,6 +174,80 @@ void TestFolderLists::fileListFollowsTheFolderListInTheClientWindow() {
     QCOMPARE(listed(*client.file1), QStringList({".profile", "broken", "f.txt", "pipe"}));
     // A bare name is taken in the folder list's folder.
     QVERIFY(QFile::exists(QStringLiteral("f.txt")));
+}
+
+void TestFolderLists::listsAreOfTheFolderAsItIsWhenRead_data() {
+    QTest::addColumn<bool>("made");     // true: a folder and a file are made; false: one of each is removed
+    QTest::addColumn<QString>("renew"); // how the lists are told to look again
+    for (const char* renew : {"path set again", "Refresh", "path set elsewhere, read there, and back"}) {
+        QTest::addRow("made, %s", renew) << true << renew;
+        QTest::addRow("removed, %s", renew) << false << renew;
+    }
+}
+
+void TestFolderLists::listsAreOfTheFolderAsItIsWhenRead() {
+    QFETCH(bool, made);
+    QFETCH(QString, renew);
+    Tree tree;
+    CurrentFolder keep(tree.root);
+    frmClient client;
+    DirListBox& dir = *client.Dir1;
+    FileListBox& files = *client.file1;
+    dir.setPath(tree.root);
+    QStringList folders{tree.path(".hidden"), tree.path("a"), tree.path("b"), tree.path("linked")};
+    QStringList names{".profile", "broken", "f.txt", "pipe"};
+    QCOMPARE(listed(dir), folders);
+    QCOMPARE(listed(files), names);
+
+    if (made) {
+        QVERIFY(QDir(tree.root).mkdir(QStringLiteral("c")));
+        touch(tree.path("g.txt"));
+        folders.insert(3, tree.path("c"));
+        names.insert(3, QStringLiteral("g.txt"));
+    } else {
+        QVERIFY(QDir(tree.root).rmdir(QStringLiteral(".hidden")));
+        QVERIFY(QFile::remove(tree.path("f.txt")));
+        folders.removeFirst();
+        names.removeAll(QStringLiteral("f.txt"));
+    }
+    if (renew == QLatin1String("Refresh")) {
+        dir.Refresh();
+        files.Refresh();
+    } else {
+        if (renew != QLatin1String("path set again")) {
+            dir.setPath(tree.path("a"));
+            QCOMPARE(listed(dir), QStringList());
+            QCOMPARE(listed(files), QStringList({"inner.txt"}));
+        }
+        dir.setPath(tree.root);
+    }
+    QCOMPARE(listed(dir), folders);
+    QCOMPARE(listed(files), names);
+    QCOMPARE(dir.ListCount(), int(folders.size()));
+}
+
+void TestFolderLists::rowsOnScreenFollowThePath() {
+    Tree tree;
+    CurrentFolder keep(tree.root);
+    auto rows = [](const QListWidget& box) {
+        QStringList texts;
+        for (int i = 0; i < box.count(); ++i)
+            texts << box.item(i)->text();
+        return texts;
+    };
+    DirListBox dir;
+    FileListBox files;
+    dir.setPath(tree.root);
+    files.setPath(tree.root);
+    dir.show();
+    files.show();
+    QCOMPARE(rows(dir), QStringList({".hidden", "a", "b", "linked"}));
+    QCOMPARE(rows(files), QStringList({".profile", "broken", "f.txt", "pipe"}));
+    // While shown, a new path is on screen at once, before anyone reads the list.
+    dir.setPath(tree.path("a"));
+    files.setPath(tree.path("a"));
+    QCOMPARE(rows(dir), QStringList());
+    QCOMPARE(rows(files), QStringList({"inner.txt"}));
 }
 
 void TestFolderLists::siteFtpErrorRecordsTheLastFailureOfAnAttempt() {

@@ -73,6 +73,8 @@ private slots:
 
     void progressTextPaintsAtOnce();
     void logLinesAppendAndScroll();
+    void logKeepsItsNewestLineInView_data();
+    void logKeepsItsNewestLineInView();
 };
 
 void TestSiteUtilities::cleanup() {
@@ -410,6 +412,57 @@ void TestSiteUtilities::logLinesAppendAndScroll() {
     const int rows = log->viewport()->height();
     QVERIFY(log->verticalScrollBar()->value() > 0);
     QVERIFY2(shown.bottom() <= rows && shown.bottom() > rows - 2 * shown.height(), "scrolled just far enough");
+}
+
+void TestSiteUtilities::logKeepsItsNewestLineInView_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("loopAfterEachLine"); // as a transfer's waits give the message loop a turn
+    QTest::addColumn<bool>("shownFirst");        // false: the window is shown only after the last line
+    QTest::addColumn<bool>("scrolledUp");        // the user scrolled to the first line before the last one came
+    QTest::addColumn<bool>("loopBeforeLooking"); // false: where the line is is asked before the loop has a turn
+    QTest::newRow("a turn of the loop after every line") << 300 << true << true << false << true;
+    QTest::newRow("thousands of lines before the loop runs") << 5000 << false << true << false << true;
+    QTest::newRow("asked at once after the last line") << 300 << true << true << false << false;
+    QTest::newRow("hidden window shown afterwards") << 300 << false << false << false << true;
+    QTest::newRow("scrolled to the top meanwhile") << 300 << true << true << true << true;
+    QTest::newRow("scrolled to the top, asked at once") << 300 << true << true << true << false;
+}
+
+void TestSiteUtilities::logKeepsItsNewestLineInView() {
+    QFETCH(int, lines);
+    QFETCH(bool, loopAfterEachLine);
+    QFETCH(bool, shownFirst);
+    QFETCH(bool, scrolledUp);
+    QFETCH(bool, loopBeforeLooking);
+    frmClient* client = frmClient::Default();
+    ListView* log = client->ListView4;
+    client->resize(400, 300);
+    if (shownFirst) {
+        client->show();
+        QVERIFY(QTest::qWaitForWindowExposed(client));
+    }
+    for (int i = 1; i <= lines; ++i) {
+        if (scrolledUp && i == lines) {
+            log->scrollToTop();
+            QCoreApplication::processEvents();
+            QVERIFY(!log->viewport()->rect().intersects(log->visualItemRect(log->topLevelItem(i - 2))));
+        }
+        AddLogLine(QStringLiteral("Upload: file%1.txt").arg(i));
+        if (loopAfterEachLine)
+            QCoreApplication::processEvents();
+    }
+    if (!shownFirst) {
+        client->show();
+        QVERIFY(QTest::qWaitForWindowExposed(client));
+    }
+    if (loopBeforeLooking)
+        QCoreApplication::processEvents();
+    QCOMPARE(log->ListItems().Count(), lines);
+    const QRect newest = log->visualItemRect(log->topLevelItem(lines - 1));
+    const QRect rows = log->viewport()->rect();
+    QVERIFY2(rows.contains(newest), "the newest line is in view");
+    QVERIFY2(newest.bottom() > rows.bottom() - 2 * newest.height(), "scrolled just far enough");
+    QCOMPARE(log->ListItems().Item(lines).Text(), QStringLiteral("Upload: file%1.txt").arg(lines));
 }
 
 QTEST_MAIN(TestSiteUtilities)

@@ -2,17 +2,13 @@
 
 #include "app/core/Paths.h"
 #include "platform/core/RoutineFailure.h"
-#include "platform/gui/ListEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace vorlick {
 
-DirListBox::DirListBox(QWidget* parent) : QListWidget(parent), m_path(QDir::currentPath()) {
-    setSortingEnabled(false);
-    Refresh();
-}
+DirListBox::DirListBox(QWidget* parent) : FolderEntryList(parent) {}
 
 void DirListBox::setPath(const QString& path) {
     QString wanted = path.isEmpty() ? QString(LocalSeparator) : path;
@@ -20,24 +16,17 @@ void DirListBox::setPath(const QString& path) {
         wanted = JoinPath(QDir::currentPath(), wanted);
     if (!QFileInfo(wanted).isDir() || !QDir::setCurrent(wanted))
         RaiseFailure(Failure::PathNotFound, QStringLiteral("Path not found"));
-    m_path = wanted;
-    Refresh();
+    setFolder(wanted);
     emit PathChange();
 }
 
-void DirListBox::Refresh() {
-    const QStringList names = QDir(m_path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    m_folders.clear();
-    m_folders.reserve(names.size());
-    for (const QString& name : names)
-        m_folders << JoinPath(m_path, name);
-    clear();
-    addItems(names);
-}
-
-QString DirListBox::List(int index) const {
-    ListEntries::CheckIndex(index, ListCount(), false);
-    return m_folders[index];
+FolderEntryList::Entries DirListBox::readFolder(const QString& folder) const {
+    Entries entries;
+    entries.shown = QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    entries.listed.reserve(entries.shown.size());
+    for (const QString& name : std::as_const(entries.shown))
+        entries.listed << JoinPath(folder, name);
+    return entries;
 }
 
 } // namespace vorlick

@@ -16,10 +16,11 @@ constexpr int IconRole = Qt::UserRole + 2;
     RaiseFailure(Failure::ObjectMissing, QStringLiteral("The list item is no longer in its list."));
 }
 
-// An item that is in no list yet: setting its fields signals nothing to the view.
+// An item that is in no list yet: setting its fields signals nothing to the view. A list item never holds items of
+// its own, and saying so spares the view a look for children at every item each time it lays out the list.
 QTreeWidgetItem* NewEditableItem() {
     auto* item = new QTreeWidgetItem;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemNeverHasChildren);
     return item;
 }
 } // namespace
@@ -88,7 +89,11 @@ void ListItem::setSelected(bool selected) {
 }
 
 void ListItem::EnsureVisible() {
-    view_->scrollToItem(item(), QAbstractItemView::EnsureVisible);
+    // Scrolling now would lay out every row again, and an item added after this one would undo that work: a log
+    // that scrolls to each new line would pay for all its lines at every line.
+    item(); // an item no longer in its list raises here, as in every other member
+    view_->toShow_ = index_;
+    view_->scheduleDelayedItemsLayout();
 }
 
 int ListItem::Index() const {
@@ -145,6 +150,14 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setUniformRowHeights(true);
     setColumnCount(1);
     header()->setStretchLastSection(true);
+}
+
+void ListView::doItemsLayout() {
+    QTreeWidget::doItemsLayout();
+    if (QTreeWidgetItem* item = itemAt(toShow_)) {
+        toShow_ = QPersistentModelIndex();
+        scrollToItem(item, QAbstractItemView::EnsureVisible);
+    }
 }
 
 QTreeWidgetItem* ListView::itemAt(const QPersistentModelIndex& index) const {

@@ -32,7 +32,8 @@ public:
     void setIcon(int position);
     bool Selected() const;
     void setSelected(bool selected);
-    // Scrolls the list as far as needed to show the item.
+    // Scrolls the list as far as needed to show the item. The scroll is made when the view next lays out its rows,
+    // which it does once however many items were added meanwhile, and at once when anyone asks where an item is.
     void EnsureVisible();
     // Position in the list, from 1.
     int Index() const;
@@ -110,6 +111,9 @@ public:
     void setIcons(const QList<QIcon>& pictures);
     QIcon SmallIconPicture(int position) const;
 
+    // Lays out the rows, then scrolls to the item that EnsureVisible asked for last.
+    void doItemsLayout() override;
+
 private:
     friend class ListItem;
     friend class ListItemCollection;
@@ -119,6 +123,8 @@ private:
     QList<QIcon> smallIcons_;
     QList<QIcon> icons_;
     QPersistentModelIndex dropHighlight_;
+    // The item that EnsureVisible asked for, shown once the rows are laid out.
+    QPersistentModelIndex toShow_;
 };
 
 } // namespace vorlick

@@ -8,13 +8,25 @@ namespace vorlick {
 
 namespace {
 
-QString ReplaceEach(QString text, const QString& find, const QString& replacement, Qt::CaseSensitivity sensitivity) {
+// The result is built in one pass: replacing each match inside the text would move all the text after it, once per
+// match. The search goes on in the original text right after each match, which is where it would go on after the
+// inserted replacement, so a replacement is never searched.
+QString ReplaceEach(const QString& text, const QString& find, const QString& replacement,
+                    Qt::CaseSensitivity sensitivity) {
+    qsizetype at = text.indexOf(find, 0, sensitivity);
+    if (at < 0)
+        return text;
+    const QStringView source(text);
+    QString result;
+    result.reserve(text.size());
     qsizetype from = 0;
-    for (qsizetype at = text.indexOf(find, from, sensitivity); at >= 0; at = text.indexOf(find, from, sensitivity)) {
-        text.replace(at, find.size(), replacement);
-        from = at + replacement.size();
+    for (; at >= 0; at = text.indexOf(find, from, sensitivity)) {
+        result.append(source.sliced(from, at - from));
+        result.append(replacement);
+        from = at + find.size();
     }
-    return text;
+    result.append(source.sliced(from));
+    return result;
 }
 
 // Shows the hourglass while it lives and then puts back the pointer it found.
