@@ -11,7 +11,7 @@ namespace vorlick {
 //
 // The walks never follow a symbolic link to a folder: a walked folder that is a link is walked no further; below
 // it, delete mode removes a link itself, and transfer and batch modes pass it over. A name from a server's listing
-// is used only when it names one entry of its folder (sites/core/LocalName.h); the entries "." and ".." are
+// is used only when it names one entry of its folder (platform/ftp/FtpNames.h); the entries "." and ".." are
 // passed over. Each folder the walks enter on the server is entered only when the server says it is there now, so
 // that a refused change of folder ends the walk instead of sending, fetching or deleting in the folder before it.
 
