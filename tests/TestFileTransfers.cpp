@@ -1,5 +1,6 @@
 // The single-file transfers and the transfers of a pane's selection: log lines, the progress display, drop targets,
 // the order of visits and the failure handling of each, 64-bit sizes, and what is refused before anything is sent.
+#include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
 #include "platform/ftp/FtpErrors.h"
@@ -100,6 +101,8 @@ private slots:
     void uploadRefusesWhatIsNoRegularFile();
     void downloadRefusesNamesNoLocalFileMayHave_data();
     void downloadRefusesNamesNoLocalFileMayHave();
+    void downloadReplacesALocalLink_data();
+    void downloadReplacesALocalLink();
     void uploadSelectionIntoTheDroppedOnFolder_data() { addServerRows(); }
     void uploadSelectionIntoTheDroppedOnFolder();
     void downloadSelectionIntoTheDroppedOnFolder_data() { addServerRows(); }
@@ -274,6 +277,51 @@ void TestFileTransfers::downloadRefusesNamesNoLocalFileMayHave() {
     QCOMPARE(ReadTree(dir.path()), (FileTree{{"local/", {}}, {"local/a/", {}}}));
     QCOMPARE(LogLines(), QStringList());
     QCOMPARE(CommandsStartingWith(session.server.transcript(), "RETR"), QStringList());
+}
+
+void TestFileTransfers::downloadReplacesALocalLink_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("vsftpd, one file") << Server::Vsftpd << false;
+    QTest::newRow("vsftpd, the selection") << Server::Vsftpd << true;
+    QTest::newRow("pyftpdlib, one file") << Server::Pyftpdlib << false;
+    QTest::newRow("pyftpdlib, the selection") << Server::Pyftpdlib << true;
+}
+
+void TestFileTransfers::downloadReplacesALocalLink() {
+    QFETCH(Server, server);
+    QFETCH(bool, selection);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    const FileTree remote{{"readme.txt", NamedBytes("server readme", 3000)}, {"dangling.txt", "server dangling"}};
+    WriteTree(ftpd->rootPath(), remote);
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(dir.path(), {{"outside/target.txt", "outside, not to be touched"}, {"lp/keep.txt", "keep"}});
+    QVERIFY(QFile::link("../outside/target.txt", lp + "/readme.txt"));
+    QVERIFY(QFile::link("../outside/created.txt", lp + "/dangling.txt"));
+    const FileTree outsideBefore = ReadTreeOutside(dir.path(), {"lp"});
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+
+    if (selection) {
+        QVERIFY(SelectOnly(*client.ListView2, {"readme.txt", "dangling.txt"}));
+        ActivePane = 2;
+        DownloadSelection();
+    } else {
+        DownloadFile(QStringLiteral("readme.txt"), 3000);
+        DownloadFile(QStringLiteral("dangling.txt"), 15);
+    }
+
+    // The links' own names hold the server's files now; what they pointed to, and nothing else, changed.
+    QCOMPARE(Digest(ReadTreeOutside(dir.path(), {"lp"})), Digest(outsideBefore));
+    FileTree expected = remote;
+    expected.insert("keep.txt", "keep");
+    QCOMPARE(Digest(ReadTree(lp)), Digest(expected));
+    QCOMPARE(LocalEntryKindOf(lp + "/readme.txt"), LocalEntryKind::File);
 }
 
 void TestFileTransfers::uploadSelectionIntoTheDroppedOnFolder() {
