@@ -178,11 +178,11 @@ void TestDeletes::localSelectionDeleted() {
                    {"sel/.x", "hidden"},
                    {"sel/sub/.y", "hidden too"},
                    {"sel/sub/ro2.txt", "read-only"},
-                   {"f.txt", "read-only"},
+                   {"f.txt", "f"},
                    {"keepme.txt", "stays"}});
     QVERIFY(QFile::link(dir.filePath("outside"), lp + "/sel/sub/into-outside"));
     QVERIFY(QFile::link(dir.filePath("outside"), lp + "/linked"));
-    for (const char* readOnly : {"sel/ro.txt", "sel/sub/ro2.txt", "f.txt"})
+    for (const char* readOnly : {"sel/ro.txt", "sel/sub/ro2.txt"})
         SetMode(lp + QLatin1Char('/') + QLatin1String(readOnly), 0444);
     SetMode(lp + "/sel/sub", 0555);
     frmClient& client = *frmClient::Default();

@@ -414,6 +414,7 @@ void TestFileTransfers::uploadSelectionStopsAtTheFirstFailure() {
     WriteTree(dir.path(), {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}});
     frmClient& client = *frmClient::Default();
     ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
     QVERIFY(SelectOnly(*client.ListView1, {"a.txt", "b.txt", "c.txt"}));
     QVERIFY(QFile::remove(dir.filePath("b.txt"))); // gone since the pane was listed
     ActivePane = 1;
@@ -508,6 +509,7 @@ void TestFileTransfers::threeGigabyteFiles() {
     QVERIFY(LogInTo(*ftpd));
     frmClient& client = *frmClient::Default();
     ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
     QVERIFY(SelectOnly(*client.ListView1, {"big.bin"}));
     ActivePane = 1;
 
