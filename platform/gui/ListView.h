@@ -58,7 +58,7 @@ struct ListItemFields {
     int icon = 0;
     int smallIcon = 0;
     QStringList subItems;
-    QString tag;
+    QString tag = {};
 };
 
 // The items of a list view, by position from 1 in the order they were added (the list is never sorted).
