@@ -23,7 +23,8 @@ struct FtpServerOptions {
     qint64 bytesPerSecond = 0; // data rate limit per connection, 0 for none
     qint64 quotaBytes = 0;     // storage the root folder may hold, 0 for none; an upload past it gets 552
     bool uploadOnly = false;   // a drop box: STOR is taken, DELE, RNFR and RNTO are refused (550)
-    QStringList noEnter = {};  // folders below the root that may be listed but not entered (pyftpdlib only)
+    QStringList noEnter = {};  // folders below the root, made at the start, that may be listed but not entered
+                               // (pyftpdlib only)
 };
 
 class RealFtpServer {

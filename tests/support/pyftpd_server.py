@@ -120,7 +120,8 @@ def parse_arguments(argv):
     parser.add_argument("--quota", type=int, default=0, metavar="BYTES",
                         help="refuse with 552 an upload that would make the root folder hold more than this")
     parser.add_argument("--no-enter", action="append", default=[], metavar="FOLDER",
-                        help="a folder below the root (relative) that the user may list but not enter (CWD gets 550)")
+                        help="a folder below the root (relative, made when missing) that the user may list but not "
+                        "enter (CWD gets 550)")
     return parser.parse_args(argv)
 
 
@@ -142,9 +143,11 @@ def main(argv):
         permissions = READ_PERMISSIONS + WRITE_PERMISSIONS
     authorizer.add_user(options.user, password, options.root, perm=permissions)
     for folder in options.no_enter:
-        # pyftpdlib's per-folder rights: the folder itself loses "e" (change into it), nothing else.
-        authorizer.override_perm(options.user, os.path.join(options.root, folder),
-                                 permissions.replace("e", ""), recursive=False)
+        # pyftpdlib's per-folder rights, which want the folder to be there: it loses "e" (change into it), nothing
+        # else.
+        path = os.path.join(options.root, folder)
+        os.makedirs(path, exist_ok=True)
+        authorizer.override_perm(options.user, path, permissions.replace("e", ""), recursive=False)
 
     dtp_handler = QuotaThrottledDTPHandler
     dtp_handler.read_limit = options.throttle
