@@ -122,6 +122,7 @@ private slots:
     void transfersActOnlyInThePanesFolders_data();
     void transfersActOnlyInThePanesFolders();
     void downloadPassesOverItemsNamingNoEntry();
+    void downloadCarriesOnBesideAFailedWalk();
 
 private:
     void addServerRows() {
@@ -713,6 +714,30 @@ void TestFileTransfers::downloadPassesOverItemsNamingNoEntry() {
     QCOMPARE(ReadTree(dir.path()), (FileTree{{"ok.txt", "ok"}}));
     for (const QString& line : session.server.transcript())
         QVERIFY2(!line.startsWith("CWD ") || line == "CWD /pub", qPrintable(line));
+}
+
+void TestFileTransfers::downloadCarriesOnBesideAFailedWalk() {
+    FreshClientWindow fresh;
+    FtpServerOptions options;
+    options.noEnter = QStringList{"b/closed"};
+    const auto ftpd = MakeServer(Server::Pyftpdlib, options);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // Visited from the last item: b's walk fails at the folder it may not enter, then a is fetched.
+    WriteTree(ftpd->rootPath(), {{"a/x.txt", "x"}, {"b/closed/c.txt", "c"}});
+    QTemporaryDir dir;
+    frmClient& client = *frmClient::Default();
+    QVERIFY(LogInTo(*ftpd));
+    ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView2, {"a", "b"}));
+    ActivePane = 2;
+
+    DownloadSelection();
+
+    // a beside b, not inside what was made of b.
+    QCOMPARE(ReadTree(dir.path()), (FileTree{{"a/", {}}, {"a/x.txt", "x"}, {"b/", {}}}));
+    QCOMPARE(client.Dir1->Path(), dir.path());
+    QCOMPARE(client.FtpClient1->RemoteDir(), QStringLiteral("/"));
 }
 
 QTEST_MAIN(TestFileTransfers)
