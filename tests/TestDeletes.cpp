@@ -8,8 +8,8 @@
 #include "platform/gui/MessageBox.h"
 #include "sites/core/ModuleValues.h"
 #include "sites/gui/Deletes.h"
-#include "sites/gui/FileTransfers.h"
 #include "sites/gui/FilePanes.h"
+#include "sites/gui/FileTransfers.h"
 #include "sites/gui/frmClient.h"
 #include "support/ClientWindow.h"
 #include "support/FileTree.h"
@@ -339,7 +339,8 @@ void TestDeletes::selectedFoldersTheirOwnerMayNotEnter() {
     FreshClientWindow fresh;
     QTemporaryDir dir;
     const QString lp = dir.filePath("lp");
-    WriteTree(dir.path(), {{"lp/sel/a.txt", "a"}, {"lp/sel/in/b.txt", "b"}, {"lp/keep.txt", "k"}, {"beside/c.txt", "c"}});
+    WriteTree(dir.path(),
+              {{"lp/sel/a.txt", "a"}, {"lp/sel/in/b.txt", "b"}, {"lp/keep.txt", "k"}, {"beside/c.txt", "c"}});
     const FileTree untouched = ReadTreeOutside(dir.path(), {"lp/sel"});
     frmClient& client = *frmClient::Default();
     ShowLocalFolder(lp);
@@ -390,12 +391,17 @@ void TestDeletes::remoteItemsNamingNoEntryAreRefused_data() {
     const QByteArray folder = "drwxr-xr-x    2 ftp      ftp          4096 Mar 03 10:00 ";
     const QByteArray file = "-rw-r--r--    1 ftp      ftp             1 Mar 03 10:00 ";
     QTest::newRow("a folder cut to nothing") << folder << "";
-    QTest::newRow("dot") << folder + "." << ".";
-    QTest::newRow("dot dot") << folder + ".." << "..";
-    QTest::newRow("a folder elsewhere") << folder + "x/y" << "x/y";
-    QTest::newRow("a file elsewhere") << file + "../keep.txt" << "../keep.txt";
-    QTest::newRow("a link elsewhere")
-        << QByteArray("lrwxrwxrwx    1 ftp      ftp             9 Mar 03 10:00 ../sel -> /x") << "../sel -> /x";
+    QTest::newRow("dot") << folder + "."
+                         << ".";
+    QTest::newRow("dot dot") << folder + ".."
+                             << "..";
+    QTest::newRow("a folder elsewhere") << folder + "x/y"
+                                        << "x/y";
+    QTest::newRow("a file elsewhere") << file + "../keep.txt"
+                                      << "../keep.txt";
+    QTest::newRow("a link elsewhere") << QByteArray(
+                                             "lrwxrwxrwx    1 ftp      ftp             9 Mar 03 10:00 ../sel -> /x")
+                                      << "../sel -> /x";
 }
 
 void TestDeletes::remoteItemsNamingNoEntryAreRefused() {

@@ -592,12 +592,11 @@ void TestFileTransfers::selectedLinksAreSentThroughTheLink() {
 
     UploadSelection();
 
-    QCOMPARE(Digest(ReadTree(ftpd->rootPath())),
-             Digest(FileTree{{"keylink", NamedBytes("k", 900)},
-                             {"linkdir/", {}},
-                             {"linkdir/k.txt", NamedBytes("k", 900)},
-                             {"linkdir/deep/", {}},
-                             {"linkdir/deep/d.txt", "d"}}));
+    QCOMPARE(Digest(ReadTree(ftpd->rootPath())), Digest(FileTree{{"keylink", NamedBytes("k", 900)},
+                                                                 {"linkdir/", {}},
+                                                                 {"linkdir/k.txt", NamedBytes("k", 900)},
+                                                                 {"linkdir/deep/", {}},
+                                                                 {"linkdir/deep/d.txt", "d"}}));
     QCOMPARE(Digest(ReadTree(dir.path())), Digest(localBefore));
 }
 

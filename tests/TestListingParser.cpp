@@ -78,8 +78,8 @@ void TestListingParser::linesGiveTheirEntries_data() {
     // Only the kind letter makes a link; a folder may carry an arrow in its name.
     QTest::newRow("folder named with an arrow") << "drwxr-xr-x   2 root     root         4096 Dec 21 23:40 rep -> old"
                                                 << folder("rep -> old", " 4096", "Dec 21 23:40");
-    QTest::newRow("file named with an arrow") << "-rw-r--r--   1 root     root            3 Dec 21 23:40 a -> b"
-                                              << file("a -> b", " 3", "Dec 21 23:40");
+    QTest::newRow("file named with an arrow")
+        << "-rw-r--r--   1 root     root            3 Dec 21 23:40 a -> b" << file("a -> b", " 3", "Dec 21 23:40");
     QTest::newRow("pyftpdlib dot folder") << "drwxr-xr-x   2 root     root         4096 Dec 21 23:40 .hidden"
                                           << folder(".hidden", " 4096", "Dec 21 23:40");
     QTest::newRow("pyftpdlib symbolic link") << "lrwxrwxrwx   1 root     root            4 Dec 21 23:40 latest -> docs"

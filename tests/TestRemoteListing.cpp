@@ -69,9 +69,9 @@ void TestRemoteListing::listingFillsTheHiddenListsInOrder() {
     s.server.setReply("CWD", 550);
     s.server.setListing("total 0\r\n");
     ReadRemoteListing(QStringLiteral("missing"));
-    for (ListBox* list : {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
-                          client->RemoteDirListKind, client->RemoteFileList, client->RemoteFileListSize,
-                          client->RemoteFileListDate})
+    for (ListBox* list :
+         {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, client->RemoteDirListKind,
+          client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
         QCOMPARE(list->ListCount(), 0);
 }
 

@@ -122,10 +122,10 @@ void endSending(QTcpSocket* socket) {
 QString freshNameBeside(const QString& path) {
     const QFileInfo info(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = info.dir().filePath(QStringLiteral(".%1.%2.part")
-                                                     .arg(info.fileName())
-                                                     .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                          QLatin1Char('0')));
+        const QString name =
+            info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                    .arg(info.fileName())
+                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (!QFileInfo(name).exists() && !QFileInfo(name).isSymLink())
             return name;
     }

@@ -66,9 +66,9 @@ class ListItemCollection {
 public:
     // Appends an empty item: no text, no sub-items, no icon.
     ListItem Add();
-    // Appends the items in their order, each as Add() followed by setSmallIcon, setIcon, setText, setSubItems
-    // from 1 on and setTag would. The items are complete before they enter the list, and they enter it together, so the view
-    // hears of one change instead of several per item.
+    // Appends the items in their order, each as Add() followed by setSmallIcon, setIcon, setText, setSubItems from
+    // 1 on and setTag would. The items are complete before they enter the list, and they enter it together, so the
+    // view hears of one change instead of several per item.
     void AddAll(const QList<ListItemFields>& items);
     void Clear();
     int Count() const;

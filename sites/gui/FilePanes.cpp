@@ -133,11 +133,11 @@ void ShowRemoteFolder(const QString& folder) {
     auto addEntries = [&items](const ListBox* names, const ListBox* sizes, const ListBox* dates, const ListBox* kinds,
                                int icon) {
         for (int i = 0; i < names->ListCount(); ++i)
-            items.append({names->List(i), icon, icon, {sizes->List(i), dates->List(i)},
-                          kinds ? kinds->List(i) : QString()});
+            items.append(
+                {names->List(i), icon, icon, {sizes->List(i), dates->List(i)}, kinds ? kinds->List(i) : QString()});
     };
-    addEntries(client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
-               client->RemoteDirListKind, FolderIcon);
+    addEntries(client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, client->RemoteDirListKind,
+               FolderIcon);
     addEntries(client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, nullptr, FileIcon);
     pane->ListItems().AddAll(items);
     // The listing is of the folder the server is in, also when it refused the change to `folder`.

@@ -32,12 +32,14 @@ void RenameSelection();
 // The checks of the routines that act on the items of a pane: a name in a pane names an entry of the folder the
 // pane was last listed from, so a routine first makes sure that Dir1, or the server, is there, and fails with 76
 // (path not found) before it touches anything otherwise. Each returns the folder as Dir1 or the server names it.
+QString CheckLocalPaneFolder();
+QString CheckRemotePaneFolder();
+// The same for a folder the routine entered itself, such as a drop target.
 QString ConfirmLocalFolder(const QString& expected);
+
 // The text of a pane item as the name of one entry of the pane's folder, or the failure 75: an empty text, "." or
 // "..", or one holding "/" would name the folder itself, its parent or an entry of another folder.
 QString EntryNameOf(const QString& text);
-QString CheckLocalPaneFolder();
-QString CheckRemotePaneFolder();
 
 // Where a routine that moves Dir1 or the server must leave them: a failure that leaves the routine while this
 // lives sets Dir1 back to `local` and the server to `remote` (an empty text leaves that side alone), so that the

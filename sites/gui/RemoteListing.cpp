@@ -22,9 +22,9 @@ void ReadRemoteListing(const QString& folder) {
     FtpControl& ftp = *client->FtpClient1;
     ftp.ChangeDirectory(folder);
     ftp.FileList(QString(), true);
-    for (ListBox* list : {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
-                          client->RemoteDirListKind, client->RemoteFileList, client->RemoteFileListSize,
-                          client->RemoteFileListDate})
+    for (ListBox* list :
+         {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, client->RemoteDirListKind,
+          client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
         list->Clear();
 
     // The entries go into the lists in one step per list at the end, or wherever a failure ends the listing, so
@@ -34,7 +34,7 @@ void ReadRemoteListing(const QString& folder) {
         ListBox* sizes;
         ListBox* dates;
         ListBox* kinds; // none for the files, which are never links
-        QStringList nameTexts, sizeTexts, dateTexts, kindTexts;
+        QStringList nameTexts = {}, sizeTexts = {}, dateTexts = {}, kindTexts = {};
         ~Table() {
             names->AddItems(nameTexts);
             sizes->AddItems(sizeTexts);
@@ -44,8 +44,8 @@ void ReadRemoteListing(const QString& folder) {
         }
     };
     Table folders{client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
-                  client->RemoteDirListKind, {}, {}, {}, {}};
-    Table files{client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, nullptr, {}, {}, {}, {}};
+                  client->RemoteDirListKind};
+    Table files{client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, nullptr};
     auto take = [&](const QString& line) {
         std::optional<ListingEntry> entry = ParseListingLine(line);
         if (!entry)
