@@ -9,12 +9,14 @@
 #include "sites/core/ModuleValues.h"
 #include "sites/gui/Deletes.h"
 #include "sites/gui/FilePanes.h"
+#include "sites/gui/FileTransfers.h"
 #include "sites/gui/frmClient.h"
 #include "support/ClientWindow.h"
 #include "support/FileTree.h"
 #include "support/RaisedFailure.h"
 #include "support/RealFtpServers.h"
 #include "support/ScriptedClientSession.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +83,18 @@ private slots:
     void localDeleteStopsWhereARemovalFails();
     void remoteSelectionDeleted_data();
     void remoteSelectionDeleted();
+    void selectedReadOnlyFileStopsTheLocalDelete();
+    void selectedFoldersTheirOwnerMayNotEnter_data();
+    void selectedFoldersTheirOwnerMayNotEnter();
+    void onlyTheListingsKindMakesALink_data();
+    void onlyTheListingsKindMakesALink();
+    void remoteItemsNamingNoEntryAreRefused_data();
+    void remoteItemsNamingNoEntryAreRefused();
+    void deletesActOnlyInThePanesFolders_data();
+    void deletesActOnlyInThePanesFolders();
+    void deleteAfterAFailedUploadActsOnThePanesFolder_data();
+    void deleteAfterAFailedUploadActsOnThePanesFolder();
+    void remoteDeleteFailingInAWalkPutsTheServerBack();
 };
 
 void TestDeletes::oneQuestionForTheSelection_data() {
@@ -178,11 +192,11 @@ void TestDeletes::localSelectionDeleted() {
                    {"sel/.x", "hidden"},
                    {"sel/sub/.y", "hidden too"},
                    {"sel/sub/ro2.txt", "read-only"},
-                   {"f.txt", "read-only"},
+                   {"f.txt", "f"},
                    {"keepme.txt", "stays"}});
     QVERIFY(QFile::link(dir.filePath("outside"), lp + "/sel/sub/into-outside"));
     QVERIFY(QFile::link(dir.filePath("outside"), lp + "/linked"));
-    for (const char* readOnly : {"sel/ro.txt", "sel/sub/ro2.txt", "f.txt"})
+    for (const char* readOnly : {"sel/ro.txt", "sel/sub/ro2.txt"})
         SetMode(lp + QLatin1Char('/') + QLatin1String(readOnly), 0444);
     SetMode(lp + "/sel/sub", 0555);
     frmClient& client = *frmClient::Default();
@@ -240,6 +254,8 @@ void TestDeletes::localDeleteStopsWhereARemovalFails() {
     QCOMPARE(ReadTree(dir.path()), left);
     QVERIFY(!DeleteMode);
     QCOMPARE(PaneTexts(*client.ListView1), listed); // not listed again
+    // Out of the folder the walk was emptying, back at the one the pane shows.
+    QCOMPARE(client.Dir1->Path(), dir.path());
 }
 
 void TestDeletes::remoteSelectionDeleted_data() {
@@ -287,6 +303,236 @@ void TestDeletes::remoteSelectionDeleted() {
     QCOMPARE(client.FtpClient1->RemoteDir(), folder);
     QCOMPARE(PaneTexts(*client.ListView2), (QStringList{"keepdir", "keep.txt"}));
     QVERIFY(!DeleteMode);
+}
+
+void TestDeletes::selectedReadOnlyFileStopsTheLocalDelete() {
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    WriteTree(dir.path(), {{"sel/ro-inside.txt", "goes"}, {"a.txt", "a"}, {"ro.txt", "stays"}, {"z.txt", "z"}});
+    SetMode(dir.filePath("sel/ro-inside.txt"), 0444);
+    SetMode(dir.filePath("ro.txt"), 0444);
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(dir.path());
+    // Visited from the first: the folder, a.txt, then the read-only file ends the delete.
+    QVERIFY(SelectOnly(*client.ListView1, {"sel", "a.txt", "ro.txt", "z.txt"}));
+    ActivePane = 1;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), Failure::PathFileAccess);
+
+    QCOMPARE(ReadTree(dir.path()), (FileTree{{"ro.txt", "stays"}, {"z.txt", "z"}}));
+    QCOMPARE(client.Dir1->Path(), dir.path());
+    QVERIFY(!DeleteMode);
+}
+
+void TestDeletes::selectedFoldersTheirOwnerMayNotEnter_data() {
+    QTest::addColumn<int>("selectedMode");
+    QTest::addColumn<int>("innerMode");
+    QTest::newRow("cannot be entered, with one inside that cannot be changed") << 0600 << 0555;
+    QTest::newRow("no rights at all, inside too") << 0 << 0;
+}
+
+void TestDeletes::selectedFoldersTheirOwnerMayNotEnter() {
+    VORLICK_RUN_AS_UNPRIVILEGED_USER();
+    QFETCH(int, selectedMode);
+    QFETCH(int, innerMode);
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(dir.path(),
+              {{"lp/sel/a.txt", "a"}, {"lp/sel/in/b.txt", "b"}, {"lp/keep.txt", "k"}, {"beside/c.txt", "c"}});
+    const FileTree untouched = ReadTreeOutside(dir.path(), {"lp/sel"});
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    SetMode(lp + "/sel/in", innerMode);
+    SetMode(lp + "/sel", selectedMode);
+    QVERIFY(SelectOnly(*client.ListView1, {"sel"}));
+    ActivePane = 1;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), 0);
+
+    QCOMPARE(ReadTree(dir.path()), untouched);
+}
+
+void TestDeletes::onlyTheListingsKindMakesALink_data() {
+    QTest::addColumn<Server>("server");
+    QTest::newRow("vsftpd") << Server::Vsftpd;
+    QTest::newRow("pyftpdlib") << Server::Pyftpdlib;
+}
+
+void TestDeletes::onlyTheListingsKindMakesALink() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // A folder named like a link, beside a file of the name before its arrow; and a real link.
+    WriteTree(ftpd->rootPath(), {{"rep -> old/inside.txt", "i"}, {"rep", "not chosen"}, {"keep/k.txt", "k"}});
+    QVERIFY(QFile::link("keep", ftpd->filePath("lnk")));
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView2, {"rep -> old", "lnk -> keep"}));
+    ActivePane = 2;
+    QuestionRecorder questions(Answer::Ok);
+
+    DeleteSelection();
+
+    // The folder is walked and removed under its whole name, the link removed as a link.
+    QCOMPARE(ReadTree(ftpd->rootPath()), (FileTree{{"rep", "not chosen"}, {"keep/", {}}, {"keep/k.txt", "k"}}));
+    QVERIFY(ftpd->commands().contains("DELE lnk"));
+    QVERIFY(!ftpd->commands().contains("DELE rep"));
+}
+
+void TestDeletes::remoteItemsNamingNoEntryAreRefused_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("text");
+    // Joined to the folder in view these name the folder itself, its parent, or an entry elsewhere.
+    const QByteArray folder = "drwxr-xr-x    2 ftp      ftp          4096 Mar 03 10:00 ";
+    const QByteArray file = "-rw-r--r--    1 ftp      ftp             1 Mar 03 10:00 ";
+    QTest::newRow("a folder cut to nothing") << folder << "";
+    QTest::newRow("dot") << folder + "."
+                         << ".";
+    QTest::newRow("dot dot") << folder + ".."
+                             << "..";
+    QTest::newRow("a folder elsewhere") << folder + "x/y"
+                                        << "x/y";
+    QTest::newRow("a file elsewhere") << file + "../keep.txt"
+                                      << "../keep.txt";
+    QTest::newRow("a link elsewhere") << QByteArray(
+                                             "lrwxrwxrwx    1 ftp      ftp             9 Mar 03 10:00 ../sel -> /x")
+                                      << "../sel -> /x";
+}
+
+void TestDeletes::remoteItemsNamingNoEntryAreRefused() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, text);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    session.server.setListing("total 2\r\n" + line + "\r\n" +
+                              "-rw-r--r--    1 ftp      ftp             1 Mar 03 10:00 a.txt\r\n");
+    session.server.setFile(QStringLiteral("a.txt"), "a");
+    frmClient& client = *frmClient::Default();
+    ShowRemoteFolder(QStringLiteral("/pub"));
+    QVERIFY(SelectOnly(*client.ListView2, {text, "a.txt"}));
+    ActivePane = 2;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), Failure::PathFileAccess);
+
+    // Refused before anything went, the good name too.
+    QVERIFY(!SentAny(session.server.transcript(), {"DELE", "RMD"}));
+    for (const QString& command : session.server.transcript())
+        QVERIFY2(!command.startsWith("CWD ") || command == "CWD /pub", qPrintable(command));
+}
+
+void TestDeletes::deletesActOnlyInThePanesFolders_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("local, folder list elsewhere") << Server::Vsftpd << true;
+    QTest::newRow("remote, vsftpd elsewhere") << Server::Vsftpd << false;
+    QTest::newRow("remote, pyftpdlib elsewhere") << Server::Pyftpdlib << false;
+}
+
+void TestDeletes::deletesActOnlyInThePanesFolders() {
+    QFETCH(Server, server);
+    QFETCH(bool, local);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // The same names one folder down: a delete there would remove what nobody chose.
+    const FileTree tree{{"a.txt", "a"}, {"d/x.txt", "x"}, {"sub/a.txt", "a below"}, {"sub/d/x.txt", "x below"}};
+    WriteTree(ftpd->rootPath(), tree);
+    QTemporaryDir dir;
+    WriteTree(dir.path(), tree);
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(local ? *client.ListView1 : *client.ListView2, {"a.txt", "d"}));
+    if (local)
+        client.Dir1->setPath(dir.filePath("sub"));
+    else
+        client.FtpClient1->ChangeDirectory(QStringLiteral("/sub"));
+    ActivePane = local ? 1 : 2;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), Failure::PathNotFound);
+
+    QCOMPARE(ReadTree(dir.path()), WithFolders(tree));
+    QCOMPARE(ReadTree(ftpd->rootPath()), WithFolders(tree));
+    QVERIFY(!DeleteMode);
+}
+
+void TestDeletes::deleteAfterAFailedUploadActsOnThePanesFolder_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("vsftpd, local") << Server::Vsftpd << true;
+    QTest::newRow("vsftpd, remote") << Server::Vsftpd << false;
+    QTest::newRow("pyftpdlib, local") << Server::Pyftpdlib << true;
+    QTest::newRow("pyftpdlib, remote") << Server::Pyftpdlib << false;
+}
+
+void TestDeletes::deleteAfterAFailedUploadActsOnThePanesFolder() {
+    QFETCH(Server, server);
+    QFETCH(bool, local);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    WriteTree(ftpd->rootPath(), {{"a.txt", "server a"}});
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(lp, {{"a.txt", "local a"}, {"sub/a.txt", "local sub a"}});
+    // The upload walk of "sub" sends sub/a.txt and then fails on the FIFO, inside sub on both sides.
+    QVERIFY(::mkfifo(QFile::encodeName(lp + "/sub/pipe").constData(), 0644) == 0);
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView1, {"sub"}));
+    ActivePane = 1;
+    QCOMPARE(FailureOf([] { UploadSelection(); }), Failure::PathFileAccess);
+    QCOMPARE(ReadTree(ftpd->rootPath()).value("sub/a.txt"), QByteArray("local sub a"));
+    const FileTree localBefore = ReadTree(lp);
+    const FileTree serverBefore = ReadTree(ftpd->rootPath());
+
+    QVERIFY(SelectOnly(local ? *client.ListView1 : *client.ListView2, {"a.txt"}));
+    ActivePane = local ? 1 : 2;
+    QuestionRecorder questions(Answer::Ok);
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), 0);
+
+    // The a.txt the pane shows went, the one in sub stayed, and nothing else changed.
+    FileTree localAfter = localBefore;
+    FileTree serverAfter = serverBefore;
+    (local ? localAfter : serverAfter).remove("a.txt");
+    QCOMPARE(ReadTree(lp), localAfter);
+    QCOMPARE(ReadTree(ftpd->rootPath()), serverAfter);
+}
+
+void TestDeletes::remoteDeleteFailingInAWalkPutsTheServerBack() {
+    FreshClientWindow fresh;
+    FtpServerOptions options;
+    options.noEnter = QStringList{"sel/closed"};
+    const auto ftpd = MakeServer(Server::Pyftpdlib, options);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    WriteTree(ftpd->rootPath(), {{"sel/a.txt", "a below"}, {"sel/closed/c.txt", "c"}, {"a.txt", "a"}});
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView2, {"sel"}));
+    ActivePane = 2;
+    QuestionRecorder questions(Answer::Ok);
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), Failure::PathNotFound);
+    QVERIFY(!DeleteMode);
+    const FileTree before = ReadTree(ftpd->rootPath());
+
+    // The next delete acts on the folder the pane shows, not on the one the walk was in.
+    QVERIFY(SelectOnly(*client.ListView2, {"a.txt"}));
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), 0);
+
+    FileTree after = before;
+    after.remove("a.txt");
+    QCOMPARE(ReadTree(ftpd->rootPath()), after);
 }
 
 QTEST_MAIN(TestDeletes)

@@ -75,6 +75,7 @@ private slots:
     void localHistoryKeepsOneEntryPerFolderText();
     void localFolderThatCannotBeEnteredListsTheOldOne();
     void remotePaneShowsTheListingTexts();
+    void panesRememberTheFolderTheyList();
     void countsOfSelectedItems();
     void renameNeedsExactlyOneSelectedItem_data();
     void renameNeedsExactlyOneSelectedItem();
@@ -189,6 +190,39 @@ void TestFilePanes::remotePaneShowsTheListingTexts() {
     QCOMPARE(client->ListView2->ListItems().Count(), 0);
     QVERIFY(!client->ListView2->isEnabled());
     QCOMPARE(client->MousePointer(), Pointer::Hourglass);
+}
+
+void TestFilePanes::panesRememberTheFolderTheyList() {
+    QTemporaryDir dir;
+    CurrentFolder keep(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("a"));
+    ScriptedClientSession s;
+    s.server.setListing("lrwxrwxrwx    1 0        0               4 Dec 21 23:40 latest -> docs\r\n"
+                        "drwxr-xr-x    2 0        0            4096 Nov 30  2020 docs\r\n"
+                        "-rw-r--r--    1 0        0            1234 Dec 21 23:40 a.txt\r\n");
+    frmClient* client = frmClient::Default();
+
+    // A folder that cannot be entered: the pane lists, and so remembers, the one Dir1 stayed in.
+    ShowLocalFolder(dir.filePath("a"));
+    ShowLocalFolder(dir.filePath("missing"));
+    QCOMPARE(client->LocalPaneFolder, dir.filePath("a"));
+
+    // A refused change of folder: the listing, and what is remembered, are of the folder the server is in.
+    ShowRemoteFolder(QStringLiteral("/pub"));
+    s.server.setReply("CWD", 550);
+    ShowRemoteFolder(QStringLiteral("/elsewhere"));
+    QCOMPARE(client->RemotePaneFolder, QStringLiteral("/pub"));
+    // Each item carries its listing's kind, so that the link is told from the folder.
+    QStringList kinds;
+    for (int position = 1; position <= client->ListView2->ListItems().Count(); ++position)
+        kinds << client->ListView2->ListItems().Item(position).Tag();
+    QCOMPARE(kinds, (QStringList{"l", "d", QString()}));
+
+    // A pane that lists nothing names no folder that a routine could act on.
+    s.server.dropClient();
+    QTRY_VERIFY(!s.ftp->Connected());
+    QVERIFY(FailureOf([] { ShowRemoteFolder(QStringLiteral("/pub")); }) != 0);
+    QCOMPARE(client->RemotePaneFolder, QString());
 }
 
 void TestFilePanes::countsOfSelectedItems() {

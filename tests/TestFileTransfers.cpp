@@ -1,5 +1,6 @@
 // The single-file transfers and the transfers of a pane's selection: log lines, the progress display, drop targets,
 // the order of visits and the failure handling of each, 64-bit sizes, and what is refused before anything is sent.
+#include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
 #include "platform/ftp/FtpErrors.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -100,6 +102,8 @@ private slots:
     void uploadRefusesWhatIsNoRegularFile();
     void downloadRefusesNamesNoLocalFileMayHave_data();
     void downloadRefusesNamesNoLocalFileMayHave();
+    void downloadReplacesALocalLink_data();
+    void downloadReplacesALocalLink();
     void uploadSelectionIntoTheDroppedOnFolder_data() { addServerRows(); }
     void uploadSelectionIntoTheDroppedOnFolder();
     void downloadSelectionIntoTheDroppedOnFolder_data() { addServerRows(); }
@@ -109,6 +113,16 @@ private slots:
     void nothingMovesOutsideItsPane_data();
     void nothingMovesOutsideItsPane();
     void threeGigabyteFiles();
+    void twoSelectedFoldersLandSideBySide_data();
+    void twoSelectedFoldersLandSideBySide();
+    void selectedLinksAreSentThroughTheLink_data() { addServerRows(); }
+    void selectedLinksAreSentThroughTheLink();
+    void dropTargetThatCannotBeEnteredStopsTheTransfer_data();
+    void dropTargetThatCannotBeEnteredStopsTheTransfer();
+    void transfersActOnlyInThePanesFolders_data();
+    void transfersActOnlyInThePanesFolders();
+    void downloadPassesOverItemsNamingNoEntry();
+    void downloadCarriesOnBesideAFailedWalk();
 
 private:
     void addServerRows() {
@@ -276,6 +290,51 @@ void TestFileTransfers::downloadRefusesNamesNoLocalFileMayHave() {
     QCOMPARE(CommandsStartingWith(session.server.transcript(), "RETR"), QStringList());
 }
 
+void TestFileTransfers::downloadReplacesALocalLink_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("vsftpd, one file") << Server::Vsftpd << false;
+    QTest::newRow("vsftpd, the selection") << Server::Vsftpd << true;
+    QTest::newRow("pyftpdlib, one file") << Server::Pyftpdlib << false;
+    QTest::newRow("pyftpdlib, the selection") << Server::Pyftpdlib << true;
+}
+
+void TestFileTransfers::downloadReplacesALocalLink() {
+    QFETCH(Server, server);
+    QFETCH(bool, selection);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    const FileTree remote{{"readme.txt", NamedBytes("server readme", 3000)}, {"dangling.txt", "server dangling"}};
+    WriteTree(ftpd->rootPath(), remote);
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(dir.path(), {{"outside/target.txt", "outside, not to be touched"}, {"lp/keep.txt", "keep"}});
+    QVERIFY(QFile::link("../outside/target.txt", lp + "/readme.txt"));
+    QVERIFY(QFile::link("../outside/created.txt", lp + "/dangling.txt"));
+    const FileTree outsideBefore = ReadTreeOutside(dir.path(), {"lp"});
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+
+    if (selection) {
+        QVERIFY(SelectOnly(*client.ListView2, {"readme.txt", "dangling.txt"}));
+        ActivePane = 2;
+        DownloadSelection();
+    } else {
+        DownloadFile(QStringLiteral("readme.txt"), 3000);
+        DownloadFile(QStringLiteral("dangling.txt"), 15);
+    }
+
+    // The links' own names hold the server's files now; what they pointed to, and nothing else, changed.
+    QCOMPARE(Digest(ReadTreeOutside(dir.path(), {"lp"})), Digest(outsideBefore));
+    FileTree expected = remote;
+    expected.insert("keep.txt", "keep");
+    QCOMPARE(Digest(ReadTree(lp)), Digest(expected));
+    QCOMPARE(LocalEntryKindOf(lp + "/readme.txt"), LocalEntryKind::File);
+}
+
 void TestFileTransfers::uploadSelectionIntoTheDroppedOnFolder() {
     QFETCH(Server, server);
     FreshClientWindow fresh;
@@ -366,6 +425,7 @@ void TestFileTransfers::uploadSelectionStopsAtTheFirstFailure() {
     WriteTree(dir.path(), {{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}});
     frmClient& client = *frmClient::Default();
     ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
     QVERIFY(SelectOnly(*client.ListView1, {"a.txt", "b.txt", "c.txt"}));
     QVERIFY(QFile::remove(dir.filePath("b.txt"))); // gone since the pane was listed
     ActivePane = 1;
@@ -460,6 +520,7 @@ void TestFileTransfers::threeGigabyteFiles() {
     QVERIFY(LogInTo(*ftpd));
     frmClient& client = *frmClient::Default();
     ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
     QVERIFY(SelectOnly(*client.ListView1, {"big.bin"}));
     ActivePane = 1;
 
@@ -472,6 +533,210 @@ void TestFileTransfers::threeGigabyteFiles() {
     QCOMPARE(DownloadTotal, size);
     QCOMPARE(LogLines(), (QStringList{"Uploading big.bin(3000000000)", "Downloading big.bin (3000000000)"}));
     QFile::remove(ftpd->filePath("big.bin"));
+}
+
+void TestFileTransfers::twoSelectedFoldersLandSideBySide_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("upload");
+    QTest::newRow("vsftpd, upload") << Server::Vsftpd << true;
+    QTest::newRow("vsftpd, download") << Server::Vsftpd << false;
+    QTest::newRow("pyftpdlib, upload") << Server::Pyftpdlib << true;
+    QTest::newRow("pyftpdlib, download") << Server::Pyftpdlib << false;
+}
+
+void TestFileTransfers::twoSelectedFoldersLandSideBySide() {
+    QFETCH(Server, server);
+    QFETCH(bool, upload);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    const FileTree folders{{"one/x.txt", NamedBytes("x", 300)}, {"two/sub/y.txt", NamedBytes("y", 70)}};
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    QDir().mkpath(lp);
+    WriteTree(upload ? lp : ftpd->rootPath(), folders);
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(upload ? *client.ListView1 : *client.ListView2, {"one", "two"}));
+    ActivePane = upload ? 1 : 2;
+
+    upload ? UploadSelection() : DownloadSelection();
+
+    // The second folder beside the first, not inside the copy of the one walked before it.
+    QCOMPARE(Digest(ReadTree(upload ? ftpd->rootPath() : lp)), Digest(WithFolders(folders)));
+    QCOMPARE(client.Dir1->Path(), lp);
+    QCOMPARE(client.FtpClient1->RemoteDir(), QStringLiteral("/"));
+}
+
+void TestFileTransfers::selectedLinksAreSentThroughTheLink() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(dir.path(), {{"outside/k.txt", NamedBytes("k", 900)}, {"outside/deep/d.txt", "d"}, {"lp/", {}}});
+    // Below a chosen folder a link is passed over as always.
+    QVERIFY(QFile::link("k.txt", dir.filePath("outside/deep/inner-link")));
+    QVERIFY(QFile::link("../outside", lp + "/linkdir"));
+    QVERIFY(QFile::link("../outside/k.txt", lp + "/keylink"));
+    const FileTree localBefore = ReadTree(dir.path());
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView1, {"linkdir", "keylink"}));
+    ActivePane = 1;
+
+    UploadSelection();
+
+    QCOMPARE(Digest(ReadTree(ftpd->rootPath())), Digest(FileTree{{"keylink", NamedBytes("k", 900)},
+                                                                 {"linkdir/", {}},
+                                                                 {"linkdir/k.txt", NamedBytes("k", 900)},
+                                                                 {"linkdir/deep/", {}},
+                                                                 {"linkdir/deep/d.txt", "d"}}));
+    QCOMPARE(Digest(ReadTree(dir.path())), Digest(localBefore));
+}
+
+void TestFileTransfers::dropTargetThatCannotBeEnteredStopsTheTransfer_data() {
+    QTest::addColumn<bool>("upload");
+    QTest::newRow("upload, the server refuses the folder") << true;
+    QTest::newRow("download, the local folder is gone") << false;
+}
+
+void TestFileTransfers::dropTargetThatCannotBeEnteredStopsTheTransfer() {
+    QFETCH(bool, upload);
+    FreshClientWindow fresh;
+    FtpServerOptions options;
+    options.noEnter = QStringList{"dest"};
+    const auto ftpd = MakeServer(Server::Pyftpdlib, options);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // Each side has a file of the name that goes, which a transfer into the folder in view would replace.
+    WriteTree(ftpd->rootPath(), {{"dest/", {}}, {"same.txt", "the server's"}});
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(lp, {{"into/", {}}, {"same.txt", "the local one"}});
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(upload ? *client.ListView1 : *client.ListView2, {"same.txt"}));
+    if (upload) {
+        client.ListView2->setDropHighlight(PaneItem(*client.ListView2, "dest"));
+    } else {
+        client.ListView1->setDropHighlight(PaneItem(*client.ListView1, "into"));
+        QVERIFY(QDir(lp).rmdir("into")); // between the drag and the drop
+    }
+    const FileTree serverBefore = ReadTree(ftpd->rootPath());
+    const FileTree localBefore = ReadTree(lp);
+    ActivePane = upload ? 1 : 2;
+
+    QCOMPARE(FailureOf([&] { upload ? UploadSelection() : DownloadSelection(); }), Failure::PathNotFound);
+
+    QCOMPARE(ReadTree(ftpd->rootPath()), serverBefore);
+    QCOMPARE(ReadTree(lp), localBefore);
+    QCOMPARE(ftpd->commands().filter(QRegularExpression("^(STOR|RETR) ")), QStringList());
+    QCOMPARE(LogLines(), QStringList());
+    // A download sets the pointer back however it ends.
+    if (!upload)
+        QCOMPARE(client.MousePointer(), Pointer::Default);
+}
+
+void TestFileTransfers::transfersActOnlyInThePanesFolders_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<bool>("upload");
+    QTest::addColumn<bool>("localMoved"); // else the server's folder moved
+    QTest::newRow("upload, folder list elsewhere") << Server::Vsftpd << true << true;
+    QTest::newRow("upload, server elsewhere") << Server::Pyftpdlib << true << false;
+    QTest::newRow("download, folder list elsewhere") << Server::Pyftpdlib << false << true;
+    QTest::newRow("download, server elsewhere") << Server::Vsftpd << false << false;
+}
+
+void TestFileTransfers::transfersActOnlyInThePanesFolders() {
+    QFETCH(Server, server);
+    QFETCH(bool, upload);
+    QFETCH(bool, localMoved);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // The same names one folder down on both sides: acting there would send, fetch or replace the wrong files.
+    const FileTree files{{"a.txt", "a, listed"}, {"sub/a.txt", "a, one folder down"}};
+    WriteTree(ftpd->rootPath(), files);
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(lp, {{"a.txt", "local a, listed"}, {"sub/a.txt", "local a, one folder down"}});
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(upload ? *client.ListView1 : *client.ListView2, {"a.txt"}));
+    // What a routine that failed inside a walk, or a handler run meanwhile, would leave.
+    if (localMoved)
+        client.Dir1->setPath(lp + "/sub");
+    else
+        client.FtpClient1->ChangeDirectory(QStringLiteral("/sub"));
+    const FileTree serverBefore = ReadTree(ftpd->rootPath());
+    const FileTree localBefore = ReadTree(lp);
+    ActivePane = upload ? 1 : 2;
+
+    QCOMPARE(FailureOf([&] { upload ? UploadSelection() : DownloadSelection(); }), Failure::PathNotFound);
+
+    QCOMPARE(ReadTree(ftpd->rootPath()), serverBefore);
+    QCOMPARE(ReadTree(lp), localBefore);
+    QCOMPARE(ftpd->commands().filter(QRegularExpression("^(STOR|RETR) ")), QStringList());
+}
+
+void TestFileTransfers::downloadPassesOverItemsNamingNoEntry() {
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    // Names that would have the walk copy the folder in view itself, its parent, or a folder elsewhere.
+    session.server.setListing("total 5\r\n"
+                              "drwxr-xr-x    2 ftp      ftp          4096 Mar 03 10:00 \r\n"
+                              "drwxr-xr-x    2 ftp      ftp          4096 Mar 03 10:00 .\r\n"
+                              "drwxr-xr-x    2 ftp      ftp          4096 Mar 03 10:00 ..\r\n"
+                              "drwxr-xr-x    2 ftp      ftp          4096 Mar 03 10:00 a/b\r\n"
+                              "-rw-r--r--    1 ftp      ftp             2 Mar 03 10:00 ok.txt\r\n");
+    session.server.setFile(QStringLiteral("ok.txt"), "ok");
+    QTemporaryDir dir;
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/pub"));
+    QCOMPARE(PaneTexts(*client.ListView2), (QStringList{"", ".", "..", "a/b", "ok.txt"}));
+    for (int position = 1; position <= 5; ++position)
+        client.ListView2->ListItems().Item(position).setSelected(true);
+    ActivePane = 2;
+
+    DownloadSelection();
+
+    QCOMPARE(ReadTree(dir.path()), (FileTree{{"ok.txt", "ok"}}));
+    for (const QString& line : session.server.transcript())
+        QVERIFY2(!line.startsWith("CWD ") || line == "CWD /pub", qPrintable(line));
+}
+
+void TestFileTransfers::downloadCarriesOnBesideAFailedWalk() {
+    FreshClientWindow fresh;
+    FtpServerOptions options;
+    options.noEnter = QStringList{"b/closed"};
+    const auto ftpd = MakeServer(Server::Pyftpdlib, options);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // Visited from the last item: b's walk fails at the folder it may not enter, then a is fetched.
+    WriteTree(ftpd->rootPath(), {{"a/x.txt", "x"}, {"b/closed/c.txt", "c"}});
+    QTemporaryDir dir;
+    frmClient& client = *frmClient::Default();
+    QVERIFY(LogInTo(*ftpd));
+    ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView2, {"a", "b"}));
+    ActivePane = 2;
+
+    DownloadSelection();
+
+    // a beside b, not inside what was made of b.
+    QCOMPARE(ReadTree(dir.path()), (FileTree{{"a/", {}}, {"a/x.txt", "x"}, {"b/", {}}}));
+    QCOMPARE(client.Dir1->Path(), dir.path());
+    QCOMPARE(client.FtpClient1->RemoteDir(), QStringLiteral("/"));
 }
 
 QTEST_MAIN(TestFileTransfers)

@@ -7,6 +7,7 @@
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/DateText.h"
+#include "sites/core/KeyRandom.h"
 #include "sites/core/ModuleValues.h"
 #include "sites/gui/FolderWalks.h"
 #include "sites/gui/frmClient.h"
@@ -15,6 +16,7 @@
 #include "support/RaisedFailure.h"
 #include "support/RealFtpServers.h"
 #include "support/ScriptedClientSession.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,24 @@ void SetMode(const QString& path, int mode) {
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
 }
 
+// While it lives nothing; afterwards every folder below `root` can be entered and changed by its owner again, so
+// that a row that failed half-way leaves nothing its temporary folder cannot remove.
+class ModesRestored {
+public:
+    explicit ModesRestored(const QString& root) : root_(root) {}
+    ~ModesRestored() { restore(root_); }
+    ModesRestored(const ModesRestored&) = delete;
+    ModesRestored& operator=(const ModesRestored&) = delete;
+
+private:
+    static void restore(const QString& folder) {
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            restore(folder + u'/' + name);
+    }
+    QString root_;
+};
+
 // A listing line of the Unix long form, as the scripted server hands it out.
 QByteArray ListingLine(char kind, const QString& name, int size = 4096) {
     return QStringLiteral("%1rwxr-xr-x    2 ftp      ftp      %2 Mar 03 10:00 %3\r\n")
@@ -117,6 +137,12 @@ private slots:
     void refusedFolderChangeEndsTheWalk_data();
     void refusedFolderChangeEndsTheWalk();
     void tooManySubfoldersFail();
+    void tooManyRemoteSubfoldersFail_data();
+    void tooManyRemoteSubfoldersFail();
+    void localTransferConfirmsItsWayBack();
+    void localDeleteEntersFoldersItsOwnerMayNot_data();
+    void localDeleteEntersFoldersItsOwnerMayNot();
+    void collidingKeysAreDrawnAgain();
 
 private:
     void addServerRows() {
@@ -132,6 +158,7 @@ void TestFolderWalks::localBatchNodes() {
     const QString top = dir.filePath("top");
     WriteTree(top, {{"a/x.txt", "abc"}, {"b/", {}}, {"f1.txt", "hello"}, {".dot", "d"}});
     QVERIFY(QFile::link(top + "/a", top + "/linkdir"));
+    QVERIFY(QFile::link(top + "/f1.txt", top + "/g-link.txt"));
     frmClient& client = *frmClient::Default();
     client.tvwAdd->Nodes().Add(top, QStringLiteral("batch"));
 
@@ -151,7 +178,7 @@ void TestFolderWalks::localBatchNodes() {
                        {top + "/a", Exactly(ax), "x\\.txt", 2},
                        {ax, Exactly(ax) + RandomNumber, " 3", 3},
                        {ax, Exactly(ax) + RandomNumber, LocalDate(top + "/a/x.txt"), 4},
-                       // the walked folder's own files last, hidden ones included
+                       // the walked folder's own files last, hidden ones included, the link to a file passed over
                        {top, Exactly(dot), "\\.dot", 2},
                        {dot, Exactly(dot) + RandomNumber, " 1", 3},
                        {dot, Exactly(dot) + RandomNumber, LocalDate(top + "/.dot"), 4},
@@ -160,7 +187,7 @@ void TestFolderWalks::localBatchNodes() {
                        {f1, Exactly(f1) + RandomNumber, LocalDate(top + "/f1.txt"), 4}});
     QCOMPARE(client.Dir1->Path(), top);
     // Nothing was touched on the disk.
-    QCOMPARE(ReadTree(top).size(), 6);
+    QCOMPARE(ReadTree(top).size(), 7);
 }
 
 void TestFolderWalks::remoteBatchNodes() {
@@ -246,6 +273,7 @@ void TestFolderWalks::localTransferCopiesThreeLevels() {
     WriteTree(dir.path(), tree);
     WriteTree(dir.filePath("outside"), {{"not-sent.txt", "x"}});
     QVERIFY(QFile::link(dir.filePath("outside"), dir.filePath("a/b/linkdir")));
+    QVERIFY(QFile::link("../../outside/not-sent.txt", dir.filePath("a/b/key")));
     QVERIFY(LogInTo(*ftpd));
     frmClient& client = *frmClient::Default();
     client.FtpClient1->ChangeDirectory(QStringLiteral("/dest"));
@@ -274,13 +302,17 @@ void TestFolderWalks::remoteTransferCopiesFoldersAndFiles() {
     FreshClientWindow fresh;
     const auto ftpd = MakeServer(server);
     VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // A folder whose name holds an arrow is a folder all the same: only the listing's kind marks a link.
     const FileTree tree{{"src/s.txt", NamedBytes("s.txt", 2000)},
                         {"src/sub/t.bin", NamedBytes("t.bin", 200000)},
                         {"src/sub/deeper/u.txt", NamedBytes("u.txt", 7)},
+                        {"src/a -> b/in.txt", "in"},
                         {"src/empty/", {}}};
     WriteTree(ftpd->rootPath(), tree);
     WriteTree(ftpd->rootPath(), {{"elsewhere/not-fetched.txt", "x"}});
-    QVERIFY(QFile::link("../elsewhere", ftpd->filePath("src/linkdir"))); // passed over
+    // Both passed over.
+    QVERIFY(QFile::link("../elsewhere", ftpd->filePath("src/linkdir")));
+    QVERIFY(QFile::link("../elsewhere/not-fetched.txt", ftpd->filePath("src/filelink")));
     QVERIFY(LogInTo(*ftpd));
     QTemporaryDir local;
     frmClient& client = *frmClient::Default();
@@ -434,6 +466,117 @@ void TestFolderWalks::tooManySubfoldersFail() {
     WalkLocalTree(top);
     BatchMode = false;
     QCOMPARE(frmClient::Default()->tvwAdd->Nodes().Count(), 1 + 10000);
+}
+
+void TestFolderWalks::tooManyRemoteSubfoldersFail_data() {
+    QTest::addColumn<char>("kind");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("failure");
+    // Links fill the table like folders and are walked no further, so a listing of 10,000 of them is walked to
+    // its end without a server that holds 10,000 folders.
+    QTest::newRow("10,000 links fit") << 'l' << 10000 << 0;
+    QTest::newRow("10,001 links") << 'l' << 10001 << int(Failure::SubscriptOutOfRange);
+    QTest::newRow("10,001 folders") << 'd' << 10001 << int(Failure::SubscriptOutOfRange);
+}
+
+void TestFolderWalks::tooManyRemoteSubfoldersFail() {
+    QFETCH(char, kind);
+    QFETCH(int, entries);
+    QFETCH(int, failure);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    QByteArray listing = "total 1\r\n";
+    for (int i = 0; i < entries; ++i) {
+        const QString name = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        listing += ListingLine(kind, kind == 'l' ? name + " -> /elsewhere" : name);
+    }
+    session.server.setListing(listing);
+
+    DeleteMode = true;
+    QCOMPARE(FailureOf([] { WalkRemoteTree(QStringLiteral("/x")); }), failure);
+    DeleteMode = false;
+
+    // No folder below the walked one was entered, and nothing but links was deleted.
+    for (const QString& line : session.server.transcript()) {
+        QVERIFY2(!line.startsWith("CWD ") || line == "CWD /x", qPrintable(line));
+        QVERIFY2(!line.startsWith("RMD "), qPrintable(line));
+        QVERIFY2(!line.startsWith("DELE ") || (kind == 'l' && failure == 0), qPrintable(line));
+    }
+}
+
+void TestFolderWalks::localTransferConfirmsItsWayBack() {
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    // The server stays in the subfolder's copy: the folder's own files would go in there.
+    session.server.setReplyToCommand(QStringLiteral("CWD .."), 550, QStringLiteral("Refused"));
+    QTemporaryDir dir;
+    WriteTree(dir.path(), {{"up/sub/s.txt", "s"}, {"up/own.txt", "own"}});
+
+    QCOMPARE(FailureOf([&] { WalkLocalTree(dir.filePath("up")); }), Failure::PathNotFound);
+
+    QVERIFY(session.server.transcript().contains("STOR s.txt"));
+    QVERIFY(!session.server.transcript().contains("STOR own.txt"));
+}
+
+void TestFolderWalks::localDeleteEntersFoldersItsOwnerMayNot_data() {
+    QTest::addColumn<QStringList>("folders"); // below "top", each with its mode, deepest last
+    QTest::addColumn<int>("mode");
+    QTest::newRow("a subfolder that cannot be entered") << QStringList{"a"} << 0600;
+    QTest::newRow("a subfolder that cannot be changed") << QStringList{"a"} << 0555;
+    QTest::newRow("nested, no rights at all") << QStringList{"a", "a/b"} << 0;
+    QTest::newRow("the walked folder itself") << QStringList{""} << 0500;
+}
+
+void TestFolderWalks::localDeleteEntersFoldersItsOwnerMayNot() {
+    VORLICK_RUN_AS_UNPRIVILEGED_USER();
+    QFETCH(QStringList, folders);
+    QFETCH(int, mode);
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    const QString top = dir.filePath("top");
+    WriteTree(dir.path(), {{"top/a/x.txt", "x"}, {"top/a/b/y.txt", "y"}, {"top/z.txt", "z"}, {"beside/k.txt", "k"}});
+    const FileTree besideBefore = ReadTreeOutside(dir.path(), {"top"});
+    // Deepest first, so that each mode is set while its parent can still be entered.
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+        SetMode(folder->isEmpty() ? top : top + u'/' + *folder, mode);
+    const ModesRestored restored(dir.path());
+
+    DeleteMode = true;
+    const int failure = FailureOf([&] { WalkLocalTree(top); });
+    DeleteMode = false;
+
+    QCOMPARE(failure, 0);
+    QCOMPARE(ReadTree(top), FileTree());
+    QCOMPARE(ReadTreeOutside(dir.path(), {"top"}), besideBefore);
+}
+
+void TestFolderWalks::collidingKeysAreDrawnAgain() {
+    // A seed whose first two key numbers are equal: a file's size and date keys, its key and one number each, meet.
+    quint32 seed = 1;
+    for (;; ++seed) {
+        SeedKeyRandom(seed);
+        if (NextKeyNumberText() == NextKeyNumberText())
+            break;
+    }
+    FreshClientWindow fresh;
+    QTemporaryDir dir;
+    const QString top = dir.filePath("top");
+    WriteTree(top, {{"f.txt", "12345"}});
+    frmClient& client = *frmClient::Default();
+    client.tvwAdd->Nodes().Add(top, QStringLiteral("batch"));
+    SeedKeyRandom(seed);
+
+    BatchMode = true;
+    const int failure = FailureOf([&] { WalkLocalTree(top); });
+    BatchMode = false;
+
+    QCOMPARE(failure, 0);
+    const QString f = top + "f.txt";
+    CompareBatchNodes(BatchNodes(), {{{}, Exactly(top), "batch", 0},
+                                     {top, Exactly(f), "f\\.txt", 2},
+                                     {f, Exactly(f) + RandomNumber, " 5", 3},
+                                     {f, Exactly(f) + RandomNumber, LocalDate(top + "/f.txt"), 4}});
+    QVERIFY(BatchNodes()[2].key != BatchNodes()[3].key);
 }
 
 QTEST_MAIN(TestFolderWalks)

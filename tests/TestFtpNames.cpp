@@ -1,7 +1,6 @@
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpErrors.h"
 #include "platform/ftp/FtpNames.h"
-#include "sites/core/LocalName.h"
 #include "support/RaisedFailure.h"
 
 #include <QtTest>

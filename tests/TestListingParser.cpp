@@ -8,12 +8,16 @@ Q_DECLARE_METATYPE(std::optional<vorlick::ListingEntry>)
 
 namespace {
 
-std::optional<ListingEntry> folder(const QString& name, const QString& size, const QString& date) {
-    return ListingEntry{true, name, size, date};
+std::optional<ListingEntry> folder(const QString& name, const QString& size, const QString& date, char kind = 'd') {
+    return ListingEntry{true, name, size, date, kind};
 }
 
-std::optional<ListingEntry> file(const QString& name, const QString& size, const QString& date) {
-    return ListingEntry{false, name, size, date};
+std::optional<ListingEntry> link(const QString& name, const QString& size, const QString& date) {
+    return folder(name, size, date, 'l');
+}
+
+std::optional<ListingEntry> file(const QString& name, const QString& size, const QString& date, char kind = '-') {
+    return ListingEntry{false, name, size, date, kind};
 }
 
 const std::optional<ListingEntry> none;
@@ -21,8 +25,9 @@ const std::optional<ListingEntry> none;
 QString shown(const std::optional<ListingEntry>& entry) {
     if (!entry)
         return QStringLiteral("(no entry)");
-    return QStringLiteral("%1 name[%2] size[%3] date[%4]")
-        .arg(entry->folder ? QStringLiteral("folder") : QStringLiteral("file"), entry->name, entry->size, entry->date);
+    return QStringLiteral("%1 %2 name[%3] size[%4] date[%5]")
+        .arg(entry->folder ? QStringLiteral("folder") : QStringLiteral("file"), QString(QLatin1Char(entry->kind)),
+             entry->name, entry->size, entry->date);
 }
 
 } // namespace
@@ -50,11 +55,11 @@ void TestListingParser::linesGiveTheirEntries_data() {
     QTest::newRow("vsftpd file with a year")
         << "-rw-r--r--    1 0        0               2 Mar 05  2020 old.txt" << file("old.txt", " 2", "Mar 05  2020");
     QTest::newRow("vsftpd symbolic link") << "lrwxrwxrwx    1 0        0               4 Dec 21 23:40 latest -> docs"
-                                          << folder("latest -> docs", " 4", "Dec 21 23:40");
+                                          << link("latest -> docs", " 4", "Dec 21 23:40");
     QTest::newRow("vsftpd name with blanks") << "-rw-r--r--    1 0        0               3 Dec 21 23:40 my file.txt"
                                              << file("my file.txt", " 3", "Dec 21 23:40");
     QTest::newRow("vsftpd named pipe") << "prw-r--r--    1 0        0               0 Dec 21 23:40 pipe1"
-                                       << file("pipe1", " 0", "Dec 21 23:40");
+                                       << file("pipe1", " 0", "Dec 21 23:40", 'p');
     // Ten digits: the nine before the month's blank are all that is read.
     QTest::newRow("vsftpd 3 GiB file") << "-rw-r--r--    1 0        0        3221225472 Dec 21 23:40 big.iso"
                                        << file("big.iso", " 221225472", "Dec 21 23:40");
@@ -78,10 +83,15 @@ void TestListingParser::linesGiveTheirEntries_data() {
         << "-rw-r--r--   1 root     root         1234 Dec 21 23:40 a.txt" << file("a.txt", " 1234", "Dec 21 23:40");
     QTest::newRow("pyftpdlib folder with a year")
         << "drwxr-xr-x   2 root     root         4096 Nov 30  2020 docs" << folder("docs", " 4096", "Nov 30  2020");
+    // Only the kind letter makes a link; a folder may carry an arrow in its name.
+    QTest::newRow("folder named with an arrow") << "drwxr-xr-x   2 root     root         4096 Dec 21 23:40 rep -> old"
+                                                << folder("rep -> old", " 4096", "Dec 21 23:40");
+    QTest::newRow("file named with an arrow")
+        << "-rw-r--r--   1 root     root            3 Dec 21 23:40 a -> b" << file("a -> b", " 3", "Dec 21 23:40");
     QTest::newRow("pyftpdlib dot folder") << "drwxr-xr-x   2 root     root         4096 Dec 21 23:40 .hidden"
                                           << folder(".hidden", " 4096", "Dec 21 23:40");
     QTest::newRow("pyftpdlib symbolic link") << "lrwxrwxrwx   1 root     root            4 Dec 21 23:40 latest -> docs"
-                                             << folder("latest -> docs", " 4", "Dec 21 23:40");
+                                             << link("latest -> docs", " 4", "Dec 21 23:40");
     QTest::newRow("pyftpdlib 3 GiB file, size reaching the group")
         << "-rw-r--r--   1 root     root     3221225472 Dec 21 23:40 big.iso"
         << file("big.iso", " 221225472", "Dec 21 23:40");
@@ -94,9 +104,9 @@ void TestListingParser::linesGiveTheirEntries_data() {
     // Other kinds.
     // A device shows its numbers where the size stands: the number read is the major one.
     QTest::newRow("block device") << "brw-rw----   1 root disk     8,   0 Dec 21 09:01 sda"
-                                  << file("sda", " 8", "Dec 21 09:01");
+                                  << file("sda", " 8", "Dec 21 09:01", 'b');
     QTest::newRow("character device") << "crw-rw-rw-   1 root root     1,   3 Dec 21 09:01 null"
-                                      << file("null", " 1", "Dec 21 09:01");
+                                      << file("null", " 1", "Dec 21 09:01", 'c');
     QTest::newRow("total line") << "total 40" << none;
     QTest::newRow("empty line") << "" << none;
     QTest::newRow("capital D") << "Drwxr-xr-x    2 0        0            4096 Nov 30  2020 docs" << none;

@@ -46,14 +46,17 @@ void TestRemoteListing::listingFillsTheHiddenListsInOrder() {
                         "drwxr-xr-x    2 0        0            4096 Nov 30  2020 docs\r\n"
                         "-rw-r--r--    1 0        0            1234 Dec 21 23:40 a.txt\r\n"
                         "lrwxrwxrwx    1 0        0               4 Dec 21 23:40 latest -> docs\r\n"
+                        "drwxr-xr-x    2 0        0            4096 Dec 21 23:40 rep -> old\r\n"
                         "prw-r--r--    1 0        0               0 Dec 21 23:40 pipe1\r\n");
     SendBufferBytes = 2048;
     ReceiveBufferBytes = 3072;
     ReadRemoteListing(QStringLiteral("/pub"));
     frmClient* client = frmClient::Default();
-    QCOMPARE(entries(client->RemoteDirList), QStringList({"docs", "latest -> docs"}));
-    QCOMPARE(entries(client->RemoteDirListSize), QStringList({" 4096", " 4"}));
-    QCOMPARE(entries(client->remoteDirListDate), QStringList({"Nov 30  2020", "Dec 21 23:40"}));
+    QCOMPARE(entries(client->RemoteDirList), QStringList({"docs", "latest -> docs", "rep -> old"}));
+    QCOMPARE(entries(client->RemoteDirListSize), QStringList({" 4096", " 4", " 4096"}));
+    QCOMPARE(entries(client->remoteDirListDate), QStringList({"Nov 30  2020", "Dec 21 23:40", "Dec 21 23:40"}));
+    // Beside them, what each is: the link is the one the listing marked.
+    QCOMPARE(entries(client->RemoteDirListKind), QStringList({"d", "l", "d"}));
     QCOMPARE(entries(client->RemoteFileList), QStringList({"a.txt", "pipe1"}));
     QCOMPARE(entries(client->RemoteFileListSize), QStringList({" 1234", " 0"}));
     QCOMPARE(entries(client->RemoteFileListDate), QStringList({"Dec 21 23:40", "Dec 21 23:40"}));
@@ -66,8 +69,9 @@ void TestRemoteListing::listingFillsTheHiddenListsInOrder() {
     s.server.setReply("CWD", 550);
     s.server.setListing("total 0\r\n");
     ReadRemoteListing(QStringLiteral("missing"));
-    for (ListBox* list : {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
-                          client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
+    for (ListBox* list :
+         {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, client->RemoteDirListKind,
+          client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
         QCOMPARE(list->ListCount(), 0);
 }
 

@@ -78,23 +78,24 @@ void TestRemotePaths::sameFolder() {
 
 void TestRemotePaths::linkName_data() {
     QTest::addColumn<QString>("listed");
-    QTest::addColumn<QString>("link"); // empty: no link
+    QTest::addColumn<QString>("link");
     QTest::newRow("absolute target") << "docs -> /srv/docs"
                                      << "docs";
     QTest::newRow("relative target") << "up -> .."
                                      << "up";
     QTest::newRow("arrow in the target") << "a -> b -> c"
                                          << "a";
-    QTest::newRow("plain folder") << "docs"
-                                  << "";
+    // A link whose listing shows no target is its whole text.
+    QTest::newRow("no arrow") << "docs"
+                              << "docs";
     QTest::newRow("arrow without blanks") << "a->b"
-                                          << "";
+                                          << "a->b";
 }
 
 void TestRemotePaths::linkName() {
     QFETCH(QString, listed);
     QFETCH(QString, link);
-    QCOMPARE(RemoteLinkName(listed).value_or(QString()), link);
+    QCOMPARE(RemoteLinkName(listed), link);
 }
 
 QTEST_GUILESS_MAIN(TestRemotePaths)

@@ -164,9 +164,9 @@ void TestSiteControls::listItemsAddedTogether() {
     QSignalSpy inserted(view.model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(view.model(), &QAbstractItemModel::dataChanged);
     view.ListItems().AddAll(
-        {{QStringLiteral("docs"), 1, 1, {QStringLiteral(" 4096"), QStringLiteral("Nov 30  2020")}},
-         {QStringLiteral("one by one"), 2, 2, {QStringLiteral(" 7"), QStringLiteral("Mar 21 10:00")}},
-         {QStringLiteral("wide"), 2, 1, {QString(), QString(), QString(), QStringLiteral("fourth")}}});
+        {{QStringLiteral("docs"), 1, 1, {QStringLiteral(" 4096"), QStringLiteral("Nov 30  2020")}, QStringLiteral("d")},
+         {QStringLiteral("one by one"), 2, 2, {QStringLiteral(" 7"), QStringLiteral("Mar 21 10:00")}, QString()},
+         {QStringLiteral("wide"), 2, 1, {QString(), QString(), QString(), QStringLiteral("fourth")}, QString()}});
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(changed.count(), 0);
 
@@ -179,6 +179,8 @@ void TestSiteControls::listItemsAddedTogether() {
     QCOMPARE(folder.SubItems(1), QStringLiteral(" 4096"));
     QCOMPARE(folder.SubItems(2), QStringLiteral("Nov 30  2020"));
     QCOMPARE(folder.Index(), 2);
+    QCOMPARE(folder.Tag(), QStringLiteral("d"));
+    QCOMPARE(items.Item(3).Tag(), QString());
     QCOMPARE(view.topLevelItem(1)->icon(0).cacheKey(), view.SmallIconPicture(1).cacheKey());
 
     // The same fields as the item made one setter at a time, down to the item's data and whether it can be edited.

@@ -61,6 +61,12 @@ bool IsRegularFile(const QString& path) {
     return !path.isEmpty() && ::stat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsReadOnlyFile(const QString& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::lstat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & S_IWUSR) == 0;
+}
+
 qint64 LocalFileLength(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || ::stat(nativePath(path).constData(), &info) != 0)

@@ -29,6 +29,10 @@ LocalEntryKind LocalEntryKindOf(const QString& path);
 // since a read of one may wait for ever or never end.
 bool IsRegularFile(const QString& path);
 
+// Whether the entry of that name is a regular file that its owner may not write: this platform's read-only file.
+// A link is none, whatever it points to.
+bool IsReadOnlyFile(const QString& path);
+
 // The length in bytes of the file of that name (through a link), 53 when there is none.
 qint64 LocalFileLength(const QString& path);
 

@@ -3,15 +3,18 @@
 #include "platform/ftp/FtpNames.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTcpSocket>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 
@@ -115,6 +118,25 @@ void endSending(QTcpSocket* socket) {
         ::shutdown(int(descriptor), SHUT_WR);
 }
 
+// A name beside `path` that nothing has, for a file that is then renamed to `path`; empty when none is found.
+QString freshNameBeside(const QString& path) {
+    const QFileInfo info(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name =
+            info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                    .arg(info.fileName())
+                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (!QFileInfo(name).exists() && !QFileInfo(name).isSymLink())
+            return name;
+    }
+    return QString();
+}
+
+// rename(2) replaces an entry of the new name itself, a link included, and never follows it.
+bool renameOver(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 void startWriteback(QSaveFile& file, qint64& handedToDisk) {
     const qint64 written = file.pos();
     if (written - handedToDisk < WritebackStretchBytes || !file.flush())
@@ -144,6 +166,7 @@ struct FtpClient::Operation {
     bool allSent = false;
     bool lastSentWasCr = false;
     std::unique_ptr<QSaveFile> target;
+    QString replacedLink; // the link the download replaces once the target is complete; empty for none
     qint64 targetHandedToDisk = 0;
     bool heldCr = false;
 
@@ -462,12 +485,20 @@ int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QStr
             return finishCall(refuse(FtpError::LocalFileUnreadable, localPath));
         break;
     }
-    case Transfer::Retrieve:
+    case Transfer::Retrieve: {
         op->transferVerb = "RETR";
-        op->target = std::make_unique<QSaveFile>(localPath);
-        if (localPath.isEmpty() || !op->target->open(QIODevice::WriteOnly))
+        // QSaveFile writes to what a link points to. The file is written under a fresh name beside the link instead
+        // and renamed over it once complete, which replaces the link itself.
+        QString written = localPath;
+        if (!localPath.isEmpty() && QFileInfo(localPath).isSymLink()) {
+            written = freshNameBeside(localPath);
+            op->replacedLink = localPath;
+        }
+        op->target = std::make_unique<QSaveFile>(written);
+        if (localPath.isEmpty() || written.isEmpty() || !op->target->open(QIODevice::WriteOnly))
             return finishCall(refuse(FtpError::LocalFileNotWritable, localPath));
         break;
+    }
     case Transfer::Listing:
     case Transfer::NameListing:
         op->transferVerb = kind == Transfer::Listing ? "LIST" : "NLST";
@@ -968,6 +999,11 @@ void FtpClient::maybeFinishTransfer() {
             op.target->write("\r", 1);
         if (!op.target->commit()) {
             finishOperation(FtpError::LocalFileNotWritable, op.target->fileName());
+            return;
+        }
+        if (!op.replacedLink.isEmpty() && !renameOver(op.target->fileName(), op.replacedLink)) {
+            QFile::remove(op.target->fileName());
+            finishOperation(FtpError::LocalFileNotWritable, op.replacedLink);
             return;
         }
     }

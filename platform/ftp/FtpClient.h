@@ -130,7 +130,9 @@ public:
     int RenameFile(const QString& oldName, const QString& newName);
     // Streams the local file to the server under the remote name, SendLen bytes at a time.
     int PutFile(const QString& localPath, const QString& remoteName);
-    // Streams the remote file to the local path; the local file is replaced only when the whole file has come.
+    // Streams the remote file to the local path; the local file is replaced only when the whole file has come. A
+    // symbolic link of that name is replaced by the new file, never written through: what it points to, even a
+    // file outside the folder, is left as it was.
     int GetFile(const QString& remoteName, const QString& localPath);
     // Starts a listing (LIST for the long form, NLST otherwise) of the current directory, or of `mask` when given.
     int FileList(const QString& mask, bool longListing);

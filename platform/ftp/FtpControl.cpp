@@ -1,7 +1,7 @@
 #include "platform/ftp/FtpControl.h"
 
 #include "platform/core/RoutineFailure.h"
-#include "sites/core/LocalName.h"
+#include "platform/ftp/FtpNames.h"
 
 namespace vorlick {
 

@@ -58,7 +58,7 @@ public:
     // Stores the local file (a path, or a bare name in the current folder) under the remote name.
     void PutFile(const QString& localFile, const QString& remoteName);
     // Fetches the remote file into the local file of the given bare name in the current folder. The local name is
-    // the server's name through LocalNameOf (sites/core/LocalName.h), so a name no local file may carry is refused
+    // the server's name through LocalNameOf (FtpNames.h), so a name no local file may carry is refused
     // before anything is sent.
     void GetFile(const QString& remoteName, const QString& localName);
     // Starts the listing of the current folder (long form when `longListing`), or of `mask` when given; it is then

@@ -1,5 +1,8 @@
 #include "platform/ftp/FtpNames.h"
 
+#include "platform/core/RoutineFailure.h"
+#include "platform/ftp/FtpErrors.h"
+
 #include <algorithm>
 
 namespace vorlick {
@@ -137,6 +140,17 @@ QString FtpLocalName(const QString& remoteName) {
             local[i] = QChar(char16_t(unit - EscapeBase));
     }
     return local;
+}
+
+bool NamesOneEntry(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+QString LocalNameOf(const QString& remoteName) {
+    if (!NamesOneEntry(remoteName))
+        RaiseFailure(int(FtpError::LocalNameRefused), ftpErrorText(FtpError::LocalNameRefused));
+    return FtpLocalName(remoteName);
 }
 
 } // namespace vorlick

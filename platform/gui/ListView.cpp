@@ -11,6 +11,7 @@ namespace vorlick {
 namespace {
 constexpr int SmallIconRole = Qt::UserRole + 1;
 constexpr int IconRole = Qt::UserRole + 2;
+constexpr int TagRole = Qt::UserRole + 3;
 
 [[noreturn]] void RaiseItemGone() {
     RaiseFailure(Failure::ObjectMissing, QStringLiteral("The list item is no longer in its list."));
@@ -80,6 +81,14 @@ void ListItem::setIcon(int position) {
     item()->setData(0, IconRole, position);
 }
 
+QString ListItem::Tag() const {
+    return item()->data(0, TagRole).toString();
+}
+
+void ListItem::setTag(const QString& tag) {
+    item()->setData(0, TagRole, tag);
+}
+
 bool ListItem::Selected() const {
     return item()->isSelected();
 }
@@ -116,6 +125,8 @@ void ListItemCollection::AddAll(const QList<ListItemFields>& items) {
         view_->showPicture(item);
         item->setData(0, IconRole, fields.icon);
         item->setText(0, fields.text);
+        if (!fields.tag.isEmpty())
+            item->setData(0, TagRole, fields.tag);
         for (int n = 1; n <= fields.subItems.size(); ++n)
             item->setText(n, fields.subItems[n - 1]);
         columns = std::max(columns, int(fields.subItems.size()) + 1);

@@ -30,6 +30,9 @@ public:
     void setSmallIcon(int position);
     int Icon() const;
     void setIcon(int position);
+    // A text of the program's own that goes with the item and is never shown; empty until set.
+    QString Tag() const;
+    void setTag(const QString& tag);
     bool Selected() const;
     void setSelected(bool selected);
     // Scrolls the list as far as needed to show the item. The scroll is made when the view next lays out its rows,
@@ -50,12 +53,13 @@ private:
     QPersistentModelIndex index_;
 };
 
-// What an item is added with: its text, its pictures and its sub-items from 1 on.
+// What an item is added with: its text, its pictures, its sub-items from 1 on and its tag.
 struct ListItemFields {
     QString text;
     int icon = 0;
     int smallIcon = 0;
     QStringList subItems;
+    QString tag = {};
 };
 
 // The items of a list view, by position from 1 in the order they were added (the list is never sorted).
@@ -63,9 +67,9 @@ class ListItemCollection {
 public:
     // Appends an empty item: no text, no sub-items, no icon.
     ListItem Add();
-    // Appends the items in their order, each as Add() followed by setSmallIcon, setIcon, setText and setSubItems
-    // from 1 on would. The items are complete before they enter the list, and they enter it together, so the view
-    // hears of one change instead of several per item.
+    // Appends the items in their order, each as Add() followed by setSmallIcon, setIcon, setText, setSubItems from
+    // 1 on and setTag would. The items are complete before they enter the list, and they enter it together, so the
+    // view hears of one change instead of several per item.
     void AddAll(const QList<ListItemFields>& items);
     void Clear();
     int Count() const;

@@ -111,7 +111,8 @@ std::optional<ListingEntry> ParseListingLine(const QString& line) {
     if (blank < 0 || month - 1 - SizeWindow < 0)
         return std::nullopt;
     ListingEntry entry;
-    entry.folder = line[0] == QLatin1Char('d') || line[0] == QLatin1Char('l');
+    entry.kind = line[0].toLatin1();
+    entry.folder = entry.kind == 'd' || entry.kind == 'l';
     entry.date = line.mid(month, DateLength);
     entry.name = line.mid(month + DateLength + 1);
     entry.size = printedNumber(sizeOf(QStringView(line).mid(month - 1 - SizeWindow, SizeWindow)));

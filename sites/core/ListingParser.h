@@ -12,9 +12,15 @@ struct ListingEntry {
     QString name;        // the rest of the line after the date, unchanged (a link keeps its arrow and target)
     QString size;        // the number before the month, in the printer's form: " 1234", or "-5" below zero
     QString date;        // the twelve characters from the month on: "Mar 21 10:00", "Mar 21  2024"
+    char kind = 0;       // the line's first letter, one of "-dlbcp": only "l" is a link, whatever its name holds
 
     bool operator==(const ListingEntry&) const = default;
 };
+
+// Whether a kind letter, as a text, is that of a symbolic link: the only kind whose name is a link's.
+inline bool IsLinkKind(QStringView kind) {
+    return kind == u"l";
+}
 
 // The line that one read of a listing holds: up to its first CR, or when it has none up to its first LF, or all of
 // it; what follows is not part of the line.

@@ -27,11 +27,9 @@ bool SameRemoteFolder(const QString& first, const QString& second) {
     return !first.isEmpty() && normalized(first) == normalized(second);
 }
 
-std::optional<QString> RemoteLinkName(const QString& listedName) {
+QString RemoteLinkName(const QString& listedName) {
     const qsizetype arrow = listedName.indexOf(LinkArrow);
-    if (arrow < 0)
-        return std::nullopt;
-    return listedName.left(arrow);
+    return arrow < 0 ? listedName : listedName.left(arrow);
 }
 
 } // namespace vorlick

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace vorlick {
 
 // Remote paths as the transfers, walks and deletes build and compare them.
@@ -16,8 +14,9 @@ QString JoinRemotePath(const QString& path, const QString& name);
 // that steps out of a folder never matches one inside it.
 bool SameRemoteFolder(const QString& first, const QString& second);
 
-// A listing shows a symbolic link as its name, an arrow and its target ("docs -> /srv/docs"); for such an entry,
-// the link's own name, for any other no value.
-std::optional<QString> RemoteLinkName(const QString& listedName);
+// A listing shows a symbolic link as its name, an arrow and its target ("docs -> /srv/docs"). For an entry that the
+// listing marked as a link (kind "l"), its own name: the text before the first arrow, all of it when there is none.
+// Only the kind tells a link: a folder may be called "docs -> old" itself.
+QString RemoteLinkName(const QString& listedName);
 
 } // namespace vorlick

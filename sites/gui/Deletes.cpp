@@ -2,13 +2,14 @@
 
 #include "app/core/Paths.h"
 #include "platform/core/LocalFiles.h"
+#include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/MousePointer.h"
+#include "sites/core/ListingParser.h"
 #include "sites/core/ModuleValues.h"
-#include "sites/core/PathText.h"
 #include "sites/core/RemotePaths.h"
 #include "sites/gui/FilePanes.h"
 #include "sites/gui/FolderWalks.h"
@@ -27,6 +28,11 @@ public:
     DeleteModeFor(const DeleteModeFor&) = delete;
     DeleteModeFor& operator=(const DeleteModeFor&) = delete;
 };
+
+// The name a remote pane item stands for in its folder: a link's own name, without its arrow and target.
+QString OwnName(const ListItem& item) {
+    return IsLinkKind(item.Tag()) ? RemoteLinkName(item.Text()) : item.Text();
+}
 
 bool Confirmed(int count, const char* side) {
     return AskQuestion(QStringLiteral("Delete %1 %2 items?").arg(count).arg(QLatin1String(side)),
@@ -47,13 +53,14 @@ void DeleteLocalSelection() {
     if (!Confirmed(SelectedCount, "local"))
         return;
     DirListBox& dir = *client.Dir1;
-    const QString kept = dir.Path();
+    const QString kept = CheckLocalPaneFolder();
+    const SidesPutBack putBack(kept, QString());
     const int count = client.ListView1->ListItems().Count();
     for (int position = 1; position <= count; ++position) {
         const ListItem item = client.ListView1->ListItems().Item(position);
         if (!item.Selected())
             continue;
-        const QString path = JoinPath(dir.Path(), item.Text());
+        const QString path = JoinPath(kept, item.Text());
         if (item.SmallIcon() == FolderIcon) {
             if (LocalEntryKindOf(path) == LocalEntryKind::Link) {
                 RemoveLocalFile(path); // the link; what it points to stays
@@ -61,11 +68,14 @@ void DeleteLocalSelection() {
             }
             const DeleteModeFor deleting;
             WalkLocalTree(path);
-            const QString emptied = dir.Path();
-            // The parent of a folder just below the root is the empty text, which the folder list takes as "/".
-            dir.setPath(ParentPath(emptied).value_or(kept));
-            RemoveLocalFolder(emptied);
+            // Out of the emptied folder before it goes; the folder removed is the one chosen, wherever the walk
+            // left the folder list.
+            dir.setPath(kept);
+            RemoveLocalFolder(path);
         } else if (item.SmallIcon() == FileIcon) {
+            // Chosen on its own, a read-only file stays, and so does the rest of the selection.
+            if (IsReadOnlyFile(path))
+                RaiseFailure(Failure::PathFileAccess, QStringLiteral("%1 is read-only").arg(path));
             RemoveLocalFile(path);
         }
     }
@@ -83,26 +93,36 @@ void DeleteRemoteSelection() {
     }
     if (!Confirmed(selected, "remote"))
         return;
-    const QString kept = ftp.RemoteDir();
+    const QString kept = CheckRemotePaneFolder();
+    // Every name first: one that named the folder in view itself, or an entry of another folder, would have the
+    // walk or the delete act there.
+    for (int position = 1; position <= count; ++position) {
+        const ListItem item = client.ListView2->ListItems().Item(position);
+        if (item.Selected())
+            EntryNameOf(OwnName(item));
+    }
+    const SidesPutBack putBack(QString(), kept);
     for (int position = 1; position <= count; ++position) {
         const ListItem item = client.ListView2->ListItems().Item(position);
         if (item.Selected()) {
             const QString text = item.Text();
             if (item.SmallIcon() == FolderIcon) {
-                if (const std::optional<QString> link = RemoteLinkName(text)) {
-                    ftp.DeleteFile(*link); // the link; what it points to stays
+                if (IsLinkKind(item.Tag())) {
+                    ftp.DeleteFile(OwnName(item)); // the link; what it points to stays
                 } else {
                     const DeleteModeFor deleting;
                     client.setMousePointer(Pointer::Hourglass);
-                    WalkRemoteTree(JoinRemotePath(ftp.RemoteDir(), text));
+                    WalkRemoteTree(JoinRemotePath(kept, text));
                     ftp.ChangeDirectory(kept);
+                    ConfirmRemoteFolder(kept);
                     ftp.RemoveDirectory(kept.endsWith(QLatin1Char('/')) ? kept + text : text);
                 }
             } else if (item.SmallIcon() == FileIcon) {
                 ftp.DeleteFile(text);
             }
         }
-        ReadRemoteListing(kept);
+        // The next item is a name in the kept folder: the server must be back there.
+        ReadConfirmedListing(kept);
     }
     ShowRemoteFolder(kept);
 }

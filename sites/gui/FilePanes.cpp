@@ -4,6 +4,7 @@
 #include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
+#include "platform/ftp/FtpNames.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/FileListBox.h"
@@ -17,6 +18,7 @@
 #include "sites/gui/RemoteListing.h"
 #include "sites/gui/frmClient.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace vorlick {
@@ -87,6 +89,7 @@ void ShowLocalFolder(const QString& folder) {
     PassOver([&] { pane->ListItems().Clear(); });
     for (int i = 0; i < dir->ListCount(); ++i)
         PassOver([&] { AddPaneItem(pane, FolderIcon, LastPathPart(dir->List(i))); });
+    client->LocalPaneFolder = dir->Path();
     for (int i = 0; i < files->ListCount(); ++i) {
         PassOver([&] {
             const QString name = files->List(i);
@@ -122,19 +125,26 @@ void ShowRemoteFolder(const QString& folder) {
     client->setMousePointer(Pointer::Hourglass);
     pane->setEnabled(false);
     pane->ListItems().Clear();
+    client->RemotePaneFolder.clear();
     ReadRemoteListing(folder);
     // A listing of thousands of entries enters the pane in one step rather than item by item.
     QList<ListItemFields> items;
     items.reserve(client->RemoteDirList->ListCount() + client->RemoteFileList->ListCount());
-    auto addEntries = [&items](const ListBox* names, const ListBox* sizes, const ListBox* dates, int icon) {
+    auto addEntries = [&items](const ListBox* names, const ListBox* sizes, const ListBox* dates, const ListBox* kinds,
+                               int icon) {
         for (int i = 0; i < names->ListCount(); ++i)
-            items.append({names->List(i), icon, icon, {sizes->List(i), dates->List(i)}});
+            items.append(
+                {names->List(i), icon, icon, {sizes->List(i), dates->List(i)}, kinds ? kinds->List(i) : QString()});
     };
-    addEntries(client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, FolderIcon);
-    addEntries(client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, FileIcon);
+    addEntries(client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, client->RemoteDirListKind,
+               FolderIcon);
+    addEntries(client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, nullptr, FileIcon);
     pane->ListItems().AddAll(items);
+    // The listing is of the folder the server is in, also when it refused the change to `folder`.
+    const QString listed = client->FtpClient1->RemoteDir();
+    client->RemotePaneFolder = listed;
     RemoteHistoryArmed = false;
-    RememberRemoteFolder(client->FtpClient1->RemoteDir());
+    RememberRemoteFolder(listed);
     RemoteHistoryArmed = true;
     pane->setEnabled(true);
     client->setMousePointer(Pointer::Default);
@@ -176,6 +186,37 @@ void RenameSelection() {
         pane->StartLabelEdit();
     }
     RenameState = 2;
+}
+
+QString ConfirmLocalFolder(const QString& expected) {
+    const QString path = frmClient::Default()->Dir1->Path();
+    if (expected.isEmpty() || QDir::cleanPath(path) != QDir::cleanPath(expected))
+        RaiseFailure(Failure::PathNotFound, QStringLiteral("The folder list is not at %1").arg(expected));
+    return path;
+}
+
+QString EntryNameOf(const QString& text) {
+    if (!NamesOneEntry(text))
+        RaiseFailure(Failure::PathFileAccess, QStringLiteral("\"%1\" names no entry of the folder").arg(text));
+    return text;
+}
+
+QString CheckLocalPaneFolder() {
+    return ConfirmLocalFolder(frmClient::Default()->LocalPaneFolder);
+}
+
+QString CheckRemotePaneFolder() {
+    return ConfirmRemoteFolder(frmClient::Default()->RemotePaneFolder);
+}
+
+SidesPutBack::~SidesPutBack() {
+    if (std::uncaught_exceptions() == failuresBefore_)
+        return;
+    frmClient* client = frmClient::Default();
+    if (!local_.isEmpty())
+        PassOver([&] { client->Dir1->setPath(local_); });
+    if (!remote_.isEmpty())
+        PassOver([&] { client->FtpClient1->ChangeDirectory(remote_); });
 }
 
 } // namespace vorlick

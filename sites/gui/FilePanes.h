@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace vorlick {
 
 // The two file panes of frmClient: ListView1 lists a local folder, ListView2 a remote one, folders first (small
@@ -24,5 +26,39 @@ int CountSelectedLocal();
 QString CountSelectedRemote();
 // Starts editing the name of the one selected item of the active pane, or says "Select one item only.".
 void RenameSelection();
+
+// A remote pane's folder item carries the listing's kind letter as its Tag (IsLinkKind tells a link).
+
+// The checks of the routines that act on the items of a pane: a name in a pane names an entry of the folder the
+// pane was last listed from, so a routine first makes sure that Dir1, or the server, is there, and fails with 76
+// (path not found) before it touches anything otherwise. Each returns the folder as Dir1 or the server names it.
+QString CheckLocalPaneFolder();
+QString CheckRemotePaneFolder();
+// The same for a folder the routine entered itself, such as a drop target.
+QString ConfirmLocalFolder(const QString& expected);
+
+// The text of a pane item as the name of one entry of the pane's folder, or the failure 75: an empty text, "." or
+// "..", or one holding "/" would name the folder itself, its parent or an entry of another folder.
+QString EntryNameOf(const QString& text);
+
+// Where a routine that moves Dir1 or the server must leave them: a failure that leaves the routine while this
+// lives sets Dir1 back to `local` and the server to `remote` (an empty text leaves that side alone), so that the
+// panes and the sides agree again. Each step of the return is passed over: the caller hears of the failure that
+// ended the routine.
+class SidesPutBack {
+public:
+    SidesPutBack(const QString& local, const QString& remote) : local_(local), remote_(remote) {}
+    ~SidesPutBack();
+    SidesPutBack(const SidesPutBack&) = delete;
+    SidesPutBack& operator=(const SidesPutBack&) = delete;
+
+    void setLocal(const QString& local) { local_ = local; }
+    void setRemote(const QString& remote) { remote_ = remote; }
+
+private:
+    QString local_;
+    QString remote_;
+    int failuresBefore_ = std::uncaught_exceptions();
+};
 
 } // namespace vorlick

@@ -5,13 +5,14 @@
 #include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
+#include "platform/ftp/FtpNames.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MousePointer.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Timer.h"
-#include "sites/core/LocalName.h"
+#include "sites/core/ListingParser.h"
 #include "sites/core/ModuleValues.h"
 #include "sites/core/RemotePaths.h"
 #include "sites/gui/FilePanes.h"
@@ -39,6 +40,22 @@ public:
     }
     TransferDisplay(const TransferDisplay&) = delete;
     TransferDisplay& operator=(const TransferDisplay&) = delete;
+
+private:
+    frmClient& client_;
+};
+
+// The pointer back to the default when the routine ends, however it ends.
+class PointerAtEnd {
+public:
+    explicit PointerAtEnd(frmClient& client) : client_(client) {
+        PassOver([&] { client_.setMousePointer(Pointer::Hourglass); });
+    }
+    ~PointerAtEnd() {
+        PassOver([&] { client_.setMousePointer(Pointer::Default); });
+    }
+    PointerAtEnd(const PointerAtEnd&) = delete;
+    PointerAtEnd& operator=(const PointerAtEnd&) = delete;
 
 private:
     frmClient& client_;
@@ -83,27 +100,33 @@ void UploadFile(const QString& name, qint64 size) {
 void UploadSelection() {
     frmClient& client = *frmClient::Default();
     client.setMousePointer(Pointer::Hourglass);
+    const QString local = CheckLocalPaneFolder();
+    QString target = CheckRemotePaneFolder();
+    SidesPutBack putBack(local, target);
     if (const std::optional<ListItem> dropped = client.ListView2->DropHighlight()) {
         client.ListView2->setSelectedItem(*dropped);
-        ShowRemoteFolder(dropped->Text());
+        const QString name = EntryNameOf(dropped->Text());
+        ShowRemoteFolder(name);
+        // Not entered, the files would go into the folder in view and replace what is there.
+        target = ConfirmRemoteFolder(JoinRemotePath(target, name));
+        putBack.setRemote(target);
     }
-    const QString target = client.FtpClient1->RemoteDir();
     if (ActivePane == LocalPane) {
         const int count = client.ListView1->ListItems().Count();
         for (int position = count; position >= 1; --position) {
             ListItem item = client.ListView1->ListItems().Item(position);
             if (item.Selected()) {
                 if (item.SmallIcon() == FolderIcon) {
-                    const QString kept = client.Dir1->Path();
-                    WalkLocalTree(JoinPath(kept, item.Text()));
-                    client.Dir1->setPath(kept);
+                    WalkLocalTree(JoinPath(local, item.Text()));
+                    client.Dir1->setPath(local);
                 } else if (item.SmallIcon() == FileIcon) {
                     item.setSelected(false);
                     const QString name = item.Text();
-                    UploadFile(name, LocalFileLength(JoinPath(client.Dir1->Path(), name)));
+                    UploadFile(name, LocalFileLength(JoinPath(local, name)));
                 }
             }
-            ReadRemoteListing(target);
+            // The next item goes into the target too, not into the copy of a folder just sent.
+            ReadConfirmedListing(target);
         }
         ShowRemoteFolder(target);
     }
@@ -112,40 +135,50 @@ void UploadSelection() {
 
 void DownloadSelection() {
     frmClient& client = *frmClient::Default();
-    PassOver([&] { client.setMousePointer(Pointer::Hourglass); });
-    QString target;
-    PassOver([&] {
-        if (const std::optional<ListItem> dropped = client.ListView1->DropHighlight()) {
-            client.ListView1->setSelectedItem(*dropped);
-            target = JoinPath(client.Dir1->Path(), dropped->Text());
-            ShowLocalFolder(target);
-        } else {
-            target = client.Dir1->Path();
-        }
-    });
+    const PointerAtEnd pointer(client);
+    // Not passed over: the names of the remote pane are taken in its folder, and fetched into the local pane's.
+    const QString local = CheckLocalPaneFolder();
+    const QString inView = CheckRemotePaneFolder();
+    QString target = local;
+    SidesPutBack putBack(local, inView);
+    if (const std::optional<ListItem> dropped = client.ListView1->DropHighlight()) {
+        PassOver([&] { client.ListView1->setSelectedItem(*dropped); });
+        const QString wanted = JoinPath(local, EntryNameOf(dropped->Text()));
+        PassOver([&] { ShowLocalFolder(wanted); });
+        // Not entered, the files would go into the folder in view and replace what is there.
+        target = ConfirmLocalFolder(wanted);
+        putBack.setLocal(target);
+    }
     if (ActivePane == RemotePane) {
-        QString inView;
-        PassOver([&] { inView = client.FtpClient1->RemoteDir(); });
         int count = 0;
         PassOver([&] { count = client.ListView2->ListItems().Count(); });
         for (int position = count; position >= 1; --position) {
             std::optional<ListItem> item;
             int icon = 0;
             QString text;
+            QString kind;
             PassOver([&] {
                 const ListItem visited = client.ListView2->ListItems().Item(position);
                 if (visited.Selected()) {
                     icon = visited.SmallIcon();
                     text = visited.Text();
+                    kind = visited.Tag();
                     item = visited;
                 }
             });
             if (!item)
                 continue;
             if (icon == FolderIcon) {
+                // A link's target may be anywhere on the server; a name that is no entry of the folder in view
+                // would have the walk copy the folder in view itself, or another one.
+                if (IsLinkKind(kind) || !NamesOneEntry(text))
+                    continue;
                 PassOver([&] { WalkRemoteTree(JoinRemotePath(inView, text)); });
                 PassOver([&] { client.Dir1->setPath(target); });
                 PassOver([&] { client.FtpClient1->ChangeDirectory(inView); });
+                // The items still to come are names in the folder in view, to be fetched into the target.
+                ConfirmLocalFolder(target);
+                ConfirmRemoteFolder(inView);
             } else if (icon == FileIcon) {
                 PassOver([&] { DownloadFile(text, ListedSize(item->SubItems(1))); });
                 PassOver([&] { item->setSelected(false); });
@@ -153,7 +186,6 @@ void DownloadSelection() {
         }
         PassOver([&] { ShowLocalFolder(target); });
     }
-    PassOver([&] { client.setMousePointer(Pointer::Default); });
 }
 
 } // namespace vorlick

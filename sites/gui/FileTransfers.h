@@ -19,13 +19,19 @@ void DownloadFile(const QString& name, qint64 size);
 // regular file (a FIFO, a socket, a device, a folder, nothing) is refused before anything is logged or sent.
 void UploadFile(const QString& name, qint64 size);
 
+// The selection routines act on the folders the panes show: each fails with 76 before anything is sent or fetched
+// when Dir1 or the server is not in the folder its pane was last listed from, or when the dropped-on folder could
+// not be entered. A failure that ends them puts Dir1 and the server back where the routine leaves them.
+
 // Sends the selected items of the local pane, last to first, into the remote folder dropped on (the remote pane's
-// drop highlight) or the one in view; folders by the local walk. Stops at the first failure, which passes to the
-// caller.
+// drop highlight) or the one in view; folders by the local walk, a selected link to a folder through the link.
+// Stops at the first failure, which passes to the caller.
 void UploadSelection();
 
 // Fetches the selected items of the remote pane, last to first, into the local folder dropped on or the one in
-// view; folders by the remote walk. A step that fails is passed over and the next one runs.
+// view; folders by the remote walk. A step that fails is passed over and the next one runs; a selected link, or an
+// item whose text names no entry of the folder, is passed over. Should Dir1 or the server not be back in its
+// folder after a folder's walk, the routine ends there with 76, since the next names would be taken elsewhere.
 void DownloadSelection();
 
 } // namespace vorlick

@@ -4,13 +4,14 @@
 #include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
+#include "platform/ftp/FtpNames.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/FileListBox.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/TreeView.h"
 #include "sites/core/DateText.h"
 #include "sites/core/KeyRandom.h"
-#include "sites/core/LocalName.h"
+#include "sites/core/ListingParser.h"
 #include "sites/core/ModuleValues.h"
 #include "sites/core/PathText.h"
 #include "sites/core/RemotePaths.h"
@@ -71,14 +72,6 @@ void RaiseTooManySubfolders(const QString& folder) {
                  QStringLiteral("%1 holds more than %2 subfolders").arg(folder, QString::number(MaxSubfolders)));
 }
 
-// Enters a folder of the server and returns the current remote directory, which must then be `expected`.
-QString ConfirmRemoteFolder(FtpControl& ftp, const QString& expected) {
-    const QString current = ftp.RemoteDir();
-    if (!SameRemoteFolder(current, expected))
-        RaiseFailure(Failure::PathNotFound, QStringLiteral("The server did not enter the folder %1").arg(expected));
-    return current;
-}
-
 // ---- the local walk ---------------------------------------------------------------------------------------------
 
 struct LocalSubfolder {
@@ -86,12 +79,13 @@ struct LocalSubfolder {
     bool link;
 };
 
-// `remoteHere` is, in transfer mode, the remote directory in which the folder's copy is made.
-void WalkLocal(const QString& folder, Mode mode, const QString& remoteHere) {
+// `remoteHere` is, in transfer mode, the remote directory in which the folder's copy is made. A folder that is a
+// link is walked only when `throughLink`: the outermost folder of an upload, which the user chose.
+void WalkLocal(const QString& folder, Mode mode, const QString& remoteHere, bool throughLink) {
     frmClient& client = *frmClient::Default();
     DirListBox& dir = *client.Dir1;
     FtpControl& ftp = *client.FtpClient1;
-    if (LocalEntryKindOf(folder) == LocalEntryKind::Link)
+    if (!throughLink && LocalEntryKindOf(folder) == LocalEntryKind::Link)
         return;
 
     // Before it is entered: a folder its owner may not enter could not be emptied either.
@@ -103,7 +97,7 @@ void WalkLocal(const QString& folder, Mode mode, const QString& remoteHere) {
         const QString name = LastPathPart(folder);
         ftp.MakeDirectory(name);
         ftp.ChangeDirectory(name);
-        copy = ConfirmRemoteFolder(ftp, JoinRemotePath(remoteHere, name));
+        copy = ConfirmRemoteFolder(JoinRemotePath(remoteHere, name));
     }
 
     QList<LocalSubfolder> table;
@@ -126,11 +120,15 @@ void WalkLocal(const QString& folder, Mode mode, const QString& remoteHere) {
                 RemoveLocalFile(subfolder.path); // the link; what it points to stays
             continue;
         }
+        if (mode == Mode::Delete)
+            MakeFolderWritableByOwner(subfolder.path);
         dir.setPath(subfolder.path);
-        WalkLocal(subfolder.path, mode, copy);
+        WalkLocal(subfolder.path, mode, copy, false);
         switch (mode) {
         case Mode::Transfer:
             ftp.ChangeDirectory(QStringLiteral(".."));
+            // Refused, it would leave the folder's own files to go into the last subfolder's copy.
+            ConfirmRemoteFolder(copy);
             break;
         case Mode::Delete:
             dir.setPath(folder);
@@ -147,6 +145,12 @@ void WalkLocal(const QString& folder, Mode mode, const QString& remoteHere) {
     for (int i = 0; i < fileCount; ++i) {
         const QString name = files.List(i);
         const QString path = JoinPath(folder, name);
+        if (LocalEntryKindOf(path) == LocalEntryKind::Link) {
+            // Like a link to a folder: what it points to may lie anywhere, so only a delete touches it, as a link.
+            if (mode == Mode::Delete)
+                RemoveLocalFile(path);
+            continue;
+        }
         switch (mode) {
         case Mode::Transfer:
             // A FIFO, a socket or a device could keep the read waiting for ever.
@@ -179,17 +183,11 @@ struct RemoteSubfolder {
     std::optional<QString> linkName; // set for a link: its own name in the folder
 };
 
-// ReadRemoteListing, and then the server must be in the folder, so that the lists are that folder's.
-QString ListRemoteFolder(FtpControl& ftp, const QString& folder) {
-    ReadRemoteListing(folder);
-    return ConfirmRemoteFolder(ftp, folder);
-}
-
 void WalkRemote(const QString& folder, Mode mode) {
     frmClient& client = *frmClient::Default();
     FtpControl& ftp = *client.FtpClient1;
     const QString kept = folder;
-    const QString here = ListRemoteFolder(ftp, folder);
+    const QString here = ReadConfirmedListing(folder);
 
     QString localCopy;
     if (mode == Mode::Transfer) {
@@ -204,6 +202,7 @@ void WalkRemote(const QString& folder, Mode mode) {
 
     QList<RemoteSubfolder> table;
     const ListBox& listedFolders = *client.RemoteDirList;
+    const ListBox& listedKinds = *client.RemoteDirListKind;
     const int subfolders = listedFolders.ListCount();
     for (int i = 0; i < subfolders; ++i) {
         if (i == MaxSubfolders)
@@ -211,7 +210,9 @@ void WalkRemote(const QString& folder, Mode mode) {
         const QString listed = listedFolders.List(i);
         if (listed == QLatin1String(".") || listed == QLatin1String(".."))
             continue; // the folder itself and its parent, which some servers list
-        std::optional<QString> linkName = RemoteLinkName(listed);
+        std::optional<QString> linkName;
+        if (IsLinkKind(listedKinds.List(i)))
+            linkName = RemoteLinkName(listed);
         LocalNameOf(linkName.value_or(listed));
         const QString path = here + QLatin1Char('/') + listed;
         table.append({path, linkName});
@@ -240,7 +241,7 @@ void WalkRemote(const QString& folder, Mode mode) {
         }
     }
     if (!table.isEmpty())
-        ListRemoteFolder(ftp, folder);
+        ReadConfirmedListing(folder);
 
     const ListBox& listedFiles = *client.RemoteFileList;
     const int fileCount = listedFiles.ListCount();
@@ -271,7 +272,8 @@ void WalkRemote(const QString& folder, Mode mode) {
 
 void WalkLocalTree(const QString& folder) {
     const Mode mode = ModeOfFlags();
-    WalkLocal(folder, mode, mode == Mode::Transfer ? frmClient::Default()->FtpClient1->RemoteDir() : QString());
+    const bool transfer = mode == Mode::Transfer;
+    WalkLocal(folder, mode, transfer ? frmClient::Default()->FtpClient1->RemoteDir() : QString(), transfer);
 }
 
 void WalkRemoteTree(const QString& folder) {

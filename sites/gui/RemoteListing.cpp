@@ -1,9 +1,11 @@
 #include "sites/gui/RemoteListing.h"
 
+#include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
 #include "platform/gui/ListBox.h"
 #include "sites/core/ListingParser.h"
 #include "sites/core/ModuleValues.h"
+#include "sites/core/RemotePaths.h"
 #include "sites/gui/frmClient.h"
 
 namespace vorlick {
@@ -20,8 +22,9 @@ void ReadRemoteListing(const QString& folder) {
     FtpControl& ftp = *client->FtpClient1;
     ftp.ChangeDirectory(folder);
     ftp.FileList(QString(), true);
-    for (ListBox* list : {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
-                          client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
+    for (ListBox* list :
+         {client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, client->RemoteDirListKind,
+          client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate})
         list->Clear();
 
     // The entries go into the lists in one step per list at the end, or wherever a failure ends the listing, so
@@ -30,15 +33,19 @@ void ReadRemoteListing(const QString& folder) {
         ListBox* names;
         ListBox* sizes;
         ListBox* dates;
-        QStringList nameTexts, sizeTexts, dateTexts;
+        ListBox* kinds; // none for the files, which are never links
+        QStringList nameTexts = {}, sizeTexts = {}, dateTexts = {}, kindTexts = {};
         ~Table() {
             names->AddItems(nameTexts);
             sizes->AddItems(sizeTexts);
             dates->AddItems(dateTexts);
+            if (kinds)
+                kinds->AddItems(kindTexts);
         }
     };
-    Table folders{client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate, {}, {}, {}};
-    Table files{client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, {}, {}, {}};
+    Table folders{client->RemoteDirList, client->RemoteDirListSize, client->remoteDirListDate,
+                  client->RemoteDirListKind};
+    Table files{client->RemoteFileList, client->RemoteFileListSize, client->RemoteFileListDate, nullptr};
     auto take = [&](const QString& line) {
         std::optional<ListingEntry> entry = ParseListingLine(line);
         if (!entry)
@@ -47,6 +54,7 @@ void ReadRemoteListing(const QString& folder) {
         table.nameTexts << std::move(entry->name);
         table.sizeTexts << std::move(entry->size);
         table.dateTexts << std::move(entry->date);
+        table.kindTexts << QString(QLatin1Char(entry->kind));
     };
     ListingLineJoiner lines;
     for (;;) {
@@ -63,6 +71,18 @@ void ReadRemoteListing(const QString& folder) {
     ftp.CloseFile();
     ftp.setSendLen(SendBufferBytes);
     ftp.setRecvLen(ReceiveBufferBytes);
+}
+
+QString ConfirmRemoteFolder(const QString& expected) {
+    const QString current = frmClient::Default()->FtpClient1->RemoteDir();
+    if (!SameRemoteFolder(current, expected))
+        RaiseFailure(Failure::PathNotFound, QStringLiteral("The server is not in the folder %1").arg(expected));
+    return current;
+}
+
+QString ReadConfirmedListing(const QString& folder) {
+    ReadRemoteListing(folder);
+    return ConfirmRemoteFolder(folder);
 }
 
 } // namespace vorlick

@@ -190,6 +190,7 @@ void DisconnectSite() {
     client->cmbDirRemote->Clear();
     client->cmbDirRemote->setText(QStringLiteral("Not connected"));
     client->ListView2->ListItems().Clear();
+    client->RemotePaneFolder.clear();
 }
 
 } // namespace vorlick

@@ -85,6 +85,7 @@ frmClient::frmClient() : Form(QStringLiteral("frmClient")) {
     RemoteFileList = HiddenList(this, "RemoteFileList");
     RemoteFileListSize = HiddenList(this, "RemoteFileListSize");
     RemoteFileListDate = HiddenList(this, "RemoteFileListDate");
+    RemoteDirListKind = HiddenList(this, "RemoteDirListKind");
 
     FtpClient1 = Named(new FtpControl(this), "FtpClient1");
     connect(FtpClient1, &FtpControl::BeforeConnect, this, [] { SiteFtpError = 0; });

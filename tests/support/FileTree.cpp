@@ -47,6 +47,19 @@ FileTree ReadTree(const QString& root) {
     return tree;
 }
 
+FileTree ReadTreeOutside(const QString& root, const QStringList& chosen) {
+    FileTree tree = ReadTree(root);
+    tree.removeIf([&chosen](const auto& entry) {
+        for (const QString& path : chosen) {
+            const QString folder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+            if (entry.key() == path || entry.key() == folder || entry.key().startsWith(folder))
+                return true;
+        }
+        return false;
+    });
+    return tree;
+}
+
 FileTree WithFolders(const FileTree& tree) {
     FileTree full = tree;
     for (auto entry = tree.cbegin(); entry != tree.cend(); ++entry) {

@@ -18,6 +18,10 @@ void WriteTree(const QString& root, const FileTree& tree);
 // as "-> target" in place of bytes (never followed), anything else as "<special>". Hidden names included.
 FileTree ReadTree(const QString& root);
 
+// The tree below `root` as ReadTree reads it, without the entries at or below the given relative paths: what a
+// routine that was given those entries must leave byte for byte as it was.
+FileTree ReadTreeOutside(const QString& root, const QStringList& chosen);
+
 // The tree with an entry for every folder its paths pass through, as ReadTree lists them.
 FileTree WithFolders(const FileTree& tree);
 

@@ -461,6 +461,11 @@ bool VsftpdServer::prepare() {
         setErrorString(QStringLiteral("vsftpd cannot enforce a storage quota; PyftpdlibServer can"));
         return false;
     }
+    if (!options().noEnter.isEmpty()) {
+        // Its user is root, whom no folder's mode keeps out.
+        setErrorString(QStringLiteral("vsftpd cannot keep its user out of a folder; PyftpdlibServer can"));
+        return false;
+    }
     removeAbandonedPamServices();
 
     QString error;
@@ -655,6 +660,8 @@ QStringList PyftpdlibServer::arguments(quint16 port) const {
         arguments << QStringLiteral("--quota") << QString::number(options().quotaBytes);
     if (options().uploadOnly)
         arguments << QStringLiteral("--upload-only");
+    for (const QString& folder : options().noEnter)
+        arguments << QStringLiteral("--no-enter") << folder;
     return arguments;
 }
 

@@ -1,5 +1,6 @@
 #include "support/ScriptedFtpServer.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,6 +36,11 @@ bool ScriptedFtpServer::start() {
 
 quint16 ScriptedFtpServer::port() const {
     return m_server->serverPort();
+}
+
+void ScriptedFtpServer::setReplyToCommand(const QString& commandLine, int code, const QString& text) {
+    m_commandScript[commandLine].code = code;
+    m_commandScript[commandLine].text = text;
 }
 
 void ScriptedFtpServer::setReply(const QByteArray& verb, int code, const QString& text) {
@@ -181,6 +187,11 @@ void ScriptedFtpServer::reply(int code, const QString& text) {
 }
 
 void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument) {
+    const QString commandLine = QString::fromLatin1(verb) + (argument.isEmpty() ? QString() : u' ' + argument);
+    if (const auto exact = m_commandScript.constFind(commandLine); exact != m_commandScript.cend()) {
+        reply(exact->code, exact->text.isEmpty() ? QStringLiteral("Scripted reply") : exact->text);
+        return;
+    }
     const Scripted scripted = m_script.value(verb);
     if (scripted.close) {
         closeData();
@@ -238,10 +249,8 @@ void ScriptedFtpServer::handle(const QByteArray& verb, const QString& argument) 
         m_received.clear();
         startTransferIfReady();
     } else if (verb == "CWD") {
-        if (argument.startsWith(QLatin1Char('/')))
-            m_cwd = argument;
-        else
-            m_cwd += (m_cwd.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + argument;
+        // As real servers do, ".." leads to the parent.
+        m_cwd = QDir::cleanPath(argument.startsWith(QLatin1Char('/')) ? argument : m_cwd + u'/' + argument);
         reply(250, QStringLiteral("Directory changed"));
     } else if (verb == "PWD") {
         QString quoted = m_cwd;

@@ -34,6 +34,8 @@ public:
 
     // Scripting. `verb` is the command in capitals; "GREETING" stands for the reply to a new connection.
     void setReply(const QByteArray& verb, int code, const QString& text = QString());
+    // The reply to one command line only ("CWD .."), before any script of its verb.
+    void setReplyToCommand(const QString& commandLine, int code, const QString& text = QString());
     void setRawReply(const QByteArray& verb, const QByteArray& bytes); // sent as they are, line ends included
     void setFinalReply(const QByteArray& verb, int code, const QString& text = QString()); // after a transfer's data
     void setDelay(const QByteArray& verb, int milliseconds);
@@ -93,6 +95,7 @@ private:
     QTcpServer* m_dataServer = nullptr;
     QPointer<QTcpSocket> m_data;
     QHash<QByteArray, Scripted> m_script;
+    QHash<QString, Scripted> m_commandScript;
     QList<QByteArray> m_queue;
     bool m_waitingDelay = false;
     bool m_finalOwed = false; // a command got no final reply yet

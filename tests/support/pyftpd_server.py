@@ -131,6 +131,9 @@ def parse_arguments(argv):
                         help="limit each data connection to this rate in both directions")
     parser.add_argument("--quota", type=int, default=0, metavar="BYTES",
                         help="refuse with 552 an upload that would make the root folder hold more than this")
+    parser.add_argument("--no-enter", action="append", default=[], metavar="FOLDER",
+                        help="a folder below the root (relative, made when missing) that the user may list but not "
+                        "enter (CWD gets 550)")
     return parser.parse_args(argv)
 
 
@@ -151,6 +154,12 @@ def main(argv):
     else:
         permissions = READ_PERMISSIONS + WRITE_PERMISSIONS
     authorizer.add_user(options.user, password, options.root, perm=permissions)
+    for folder in options.no_enter:
+        # pyftpdlib's per-folder rights, which want the folder to be there: it loses "e" (change into it), nothing
+        # else.
+        path = os.path.join(options.root, folder)
+        os.makedirs(path, exist_ok=True)
+        authorizer.override_perm(options.user, path, permissions.replace("e", ""), recursive=False)
 
     dtp_handler = QuotaThrottledDTPHandler
     dtp_handler.read_limit = options.throttle
