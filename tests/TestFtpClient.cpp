@@ -107,6 +107,8 @@ private slots:
     void localReadErrorDuringUploadIsNoSuccess();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
+    void uploadStillBeingReadIsNotTimedOut_data();
+    void uploadStillBeingReadIsNotTimedOut();
     void lineBreaksAreRefusedBeforeAnythingIsSent_data();
     void lineBreaksAreRefusedBeforeAnythingIsSent();
     void oneCommandAtATime();
@@ -590,6 +592,37 @@ void TestFtpClient::silentServerTimesOut() {
     QVERIFY(s.waitForError());
     QCOMPARE(s.events.errorCodes(), QList<int>{int(FtpError::TimedOut)});
     QVERIFY(!s.client.IsConnected());
+}
+
+void TestFtpClient::uploadStillBeingReadIsNotTimedOut_data() {
+    QTest::addColumn<qint64>("readRate"); // bytes a second the server reads, 0 for as fast as it can
+    QTest::addColumn<int>("finalDelayMs");
+    QTest::addColumn<int>("timeoutSeconds");
+    // The kernel takes the whole file at once: everything after the first moment is the server reading it.
+    QTest::newRow("read for twice the time-out") << qint64(256 * 1024) << 0 << 1;
+    QTest::newRow("read slowly, the 226 long after the data connection closed") << qint64(256 * 1024) << 1500 << 2;
+}
+
+void TestFtpClient::uploadStillBeingReadIsNotTimedOut() {
+    // Once the program has handed over its last byte, the transfer is quiet on the control connection until the
+    // server has read the rest and says so. As long as the server takes the data, or the final reply comes within
+    // the time-out of the data's end, the upload ends as a success, and the data connection is not reset: the
+    // server has the whole file.
+    QFETCH(qint64, readRate);
+    QFETCH(int, finalDelayMs);
+    QFETCH(int, timeoutSeconds);
+    Session s(true);
+    s.client.setTimeout(timeoutSeconds);
+    s.server.setReadRate(readRate);
+    s.server.setFinalDelay("STOR", finalDelayMs);
+    QCOMPARE(s.client.Connect(), 0);
+    const QByteArray content = patternBytes(512 * 1024);
+    QCOMPARE(s.client.PutFile(s.localFile("slow.bin", content), QStringLiteral("slow.bin")), 0);
+    QVERIFY2(s.events.errorCodes().isEmpty(), qPrintable(s.events.events.join(", ")));
+    QVERIFY(s.events.has("reply 226"));
+    QCOMPARE(s.server.stored("slow.bin"), content);
+    QVERIFY(s.client.IsConnected());
+    QCOMPARE(s.client.Status(), int(FtpClient::Ready));
 }
 
 void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent_data() {

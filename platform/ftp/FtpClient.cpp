@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -29,6 +31,10 @@ constexpr int QuitGraceMs = 2000;
 // How long a data connection may take to be accepted before the passive port counts as unreachable. Far shorter
 // than the session's time-out: a port that a firewall swallows must cost a PASV retry, not the connection.
 constexpr int DataConnectLimitMs = 10 * 1000;
+// How often a running upload looks at how much of it the server has taken. The kernel holds megabytes of an upload
+// that a slow server reads at its own pace, long after the last byte has left the program; what the server takes
+// meanwhile is the only sign of life the transfer gives.
+constexpr int UploadLookMs = 500;
 // QSaveFile's commit makes the new file durable before it replaces the old one. Left to the commit, the disk
 // writes a large download only after the last byte has come, which doubles its time; handing each stretch to the
 // disk as it is written lets the disk work while the network delivers, and the commit waits for the last one only.
@@ -115,6 +121,16 @@ void endSending(QTcpSocket* socket) {
         ::shutdown(int(descriptor), SHUT_WR);
 }
 
+// What the kernel holds of the bytes written to the socket that the peer has not acknowledged yet, sent or not;
+// -1 when it cannot tell.
+qint64 unacknowledgedBytes(QTcpSocket* socket) {
+    const qintptr descriptor = socket->socketDescriptor();
+    int queued = 0;
+    if (descriptor < 0 || ::ioctl(int(descriptor), SIOCOUTQ, &queued) != 0)
+        return -1;
+    return queued;
+}
+
 void startWriteback(QSaveFile& file, qint64& handedToDisk) {
     const qint64 written = file.pos();
     if (written - handedToDisk < WritebackStretchBytes || !file.flush())
@@ -142,6 +158,8 @@ struct FtpClient::Operation {
     std::unique_ptr<QFile> source;
     bool sourceEnd = false;
     bool allSent = false;
+    qint64 bytesWritten = 0;   // handed to the data socket so far
+    qint64 bytesDelivered = 0; // of those, acknowledged by the server at the last look
     bool lastSentWasCr = false;
     std::unique_ptr<QSaveFile> target;
     qint64 targetHandedToDisk = 0;
@@ -159,6 +177,8 @@ struct FtpClient::Operation {
 FtpClient::FtpClient(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FtpClient::timedOut);
+    m_uploadWatch.setInterval(UploadLookMs);
+    connect(&m_uploadWatch, &QTimer::timeout, this, &FtpClient::noteUploadProgress);
 }
 
 FtpClient::~FtpClient() {
@@ -711,10 +731,12 @@ void FtpClient::handleTransferReply(const FtpReply& reply) {
     if (reply.code < 200) {
         postReply(reply);
         op.preliminary = true;
-        if (op.transfer == Transfer::Store)
+        if (op.transfer == Transfer::Store) {
+            m_uploadWatch.start();
             pumpUpload();
-        else if (op.transfer != Transfer::Retrieve)
+        } else if (op.transfer != Transfer::Retrieve) {
             op.outcome->started = true;
+        }
         wakeWaiters();
         return;
     }
@@ -924,6 +946,7 @@ void FtpClient::pumpUpload() {
             block = wire;
         }
         m_data->write(block);
+        op.bytesWritten += block.size();
     }
     if (op.sourceEnd && m_data->bytesToWrite() == 0) {
         op.allSent = true;
@@ -975,7 +998,26 @@ void FtpClient::maybeFinishTransfer() {
     finishOperation(FtpError::None);
 }
 
+bool FtpClient::noteUploadProgress() {
+    if (!m_op || m_op->transfer != Transfer::Store || !m_data || m_aborting) {
+        m_uploadWatch.stop();
+        return false;
+    }
+    const qint64 unacknowledged = unacknowledgedBytes(m_data);
+    if (unacknowledged < 0)
+        return false;
+    // Counted from what has been written, so that the kernel taking new blocks from our buffer while the server
+    // reads older ones shows as the progress it is.
+    const qint64 delivered = m_op->bytesWritten - m_data->bytesToWrite() - unacknowledged;
+    if (delivered <= m_op->bytesDelivered)
+        return false;
+    m_op->bytesDelivered = delivered;
+    armTimer();
+    return true;
+}
+
 void FtpClient::closeDataConnection() {
+    m_uploadWatch.stop();
     if (!m_data)
         return;
     QTcpSocket* data = m_data;
@@ -1057,6 +1099,9 @@ void FtpClient::timedOut() {
         dataConnectFailed(FtpError::DataConnectionFailed, QStringLiteral("The data port did not answer"));
         return;
     }
+    // A last look at the upload: the server may have taken more since the watch looked.
+    if (noteUploadProgress())
+        return;
     if (m_op)
         failOperationAndDrop(FtpError::TimedOut, QString());
 }

@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace vorlick {
 
 namespace {
@@ -21,6 +23,9 @@ quint16 deadPort() {
 ScriptedFtpServer::ScriptedFtpServer(QObject* parent) : QObject(parent) {
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptControl);
+    m_rateTimer = new QTimer(this);
+    m_rateTimer->setInterval(20);
+    connect(m_rateTimer, &QTimer::timeout, this, &ScriptedFtpServer::readData);
 }
 
 ScriptedFtpServer::~ScriptedFtpServer() {
@@ -49,6 +54,10 @@ void ScriptedFtpServer::setRawReply(const QByteArray& verb, const QByteArray& by
 void ScriptedFtpServer::setFinalReply(const QByteArray& verb, int code, const QString& text) {
     m_script[verb].finalCode = code;
     m_script[verb].finalText = text;
+}
+
+void ScriptedFtpServer::setFinalDelay(const QByteArray& verb, int milliseconds) {
+    m_script[verb].finalDelayMs = milliseconds;
 }
 
 void ScriptedFtpServer::setDelay(const QByteArray& verb, int milliseconds) {
@@ -81,6 +90,10 @@ void ScriptedFtpServer::setExtendedPassivePort(DataPort port) {
 
 void ScriptedFtpServer::setHoldDataAfter(qint64 bytes) {
     m_holdAfterBytes = bytes;
+}
+
+void ScriptedFtpServer::setReadRate(qint64 bytesPerSecond) {
+    m_readRate = bytesPerSecond;
 }
 
 void ScriptedFtpServer::setAbortReplies(const QList<int>& codes) {
@@ -297,6 +310,12 @@ void ScriptedFtpServer::answerPassive(bool extended) {
     } else {
         m_dataServer = new QTcpServer(this);
         m_dataServer->listen(QHostAddress(QHostAddress::LocalHost), 0);
+        if (m_readRate > 0) {
+            // The accepted connection inherits a small receive buffer, so the kernel takes little more than the
+            // reader has read, and the client's kernel holds the rest until it is.
+            const int bytes = 32 * 1024;
+            ::setsockopt(int(m_dataServer->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        }
         connect(m_dataServer, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptData);
         port = m_dataServer->serverPort();
     }
@@ -317,7 +336,8 @@ void ScriptedFtpServer::acceptData() {
     if (!socket)
         return;
     m_data = socket;
-    if (m_holdAfterBytes >= 0)
+    m_dataEndSeen = false;
+    if (m_holdAfterBytes >= 0 || m_readRate > 0)
         socket->setReadBufferSize(16 * 1024);
     connect(socket, &QIODevice::readyRead, this, &ScriptedFtpServer::readData);
     connect(socket, &QAbstractSocket::disconnected, this, &ScriptedFtpServer::dataEnded);
@@ -335,6 +355,9 @@ void ScriptedFtpServer::startTransferIfReady() {
         if (m_data && m_data->state() == QAbstractSocket::UnconnectedState)
             finishTransfer();
     } else {
+        m_transferClock.start();
+        if (m_readRate > 0)
+            m_rateTimer->start();
         readData();
     }
 }
@@ -346,6 +369,8 @@ void ScriptedFtpServer::readData() {
         qint64 room = m_data->bytesAvailable();
         if (m_holdAfterBytes >= 0)
             room = std::min(room, m_holdAfterBytes - m_received.size());
+        if (m_readRate > 0)
+            room = std::min(room, m_readRate * m_transferClock.elapsed() / 1000 - m_received.size());
         if (room <= 0)
             return;
         m_received.append(m_data->read(room));
@@ -357,15 +382,20 @@ void ScriptedFtpServer::readData() {
             return;
         }
     }
+    // A reader held back by its rate comes to the end of the data only once it has read all of it.
+    if (m_dataEndSeen && m_data && m_data->bytesAvailable() == 0 && m_holdAfterBytes < 0)
+        finishTransfer();
 }
 
 void ScriptedFtpServer::dataEnded() {
     if (sender() != m_data.data())
         return;
     if (m_transferVerb == "STOR") {
+        m_dataEndSeen = true;
         readData();
-        // A held transfer stands for a server that only notices the end of the data when ABOR comes.
-        if (m_holdAfterBytes >= 0)
+        // A held transfer stands for a server that only notices the end of the data when ABOR comes; a slow one
+        // notices it once it has read the rest.
+        if (m_holdAfterBytes >= 0 || !m_transferRunning || (m_data && m_data->bytesAvailable() > 0))
             return;
     }
     if (!m_transferVerb.isEmpty() && m_transferRunning)
@@ -379,6 +409,14 @@ void ScriptedFtpServer::finishTransfer() {
     closeData();
     if (verb == "STOR")
         m_files.insert(m_transferName, m_received);
+    const int delay = m_script.value(verb).finalDelayMs;
+    if (delay > 0)
+        QTimer::singleShot(delay, this, [this, verb] { sendFinalReply(verb); });
+    else
+        sendFinalReply(verb);
+}
+
+void ScriptedFtpServer::sendFinalReply(const QByteArray& verb) {
     const Scripted scripted = m_script.value(verb);
     if (scripted.finalCode != 0)
         reply(scripted.finalCode, scripted.finalText.isEmpty() ? QStringLiteral("Scripted final") : scripted.finalText);
@@ -387,6 +425,7 @@ void ScriptedFtpServer::finishTransfer() {
 }
 
 void ScriptedFtpServer::closeData() {
+    m_rateTimer->stop();
     if (m_dataServer) {
         m_dataServer->close();
         m_dataServer->deleteLater();
