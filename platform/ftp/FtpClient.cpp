@@ -276,7 +276,7 @@ int FtpClient::Disconnect() {
     }
     m_aborting = false;
     m_abortOk = false;
-    dropConnection();
+    dropConnection(UploadEnd::KeepSent);
     finishOperation(FtpError::Aborted);
     return 0;
 }
@@ -1016,14 +1016,17 @@ bool FtpClient::noteUploadProgress() {
     return true;
 }
 
-void FtpClient::closeDataConnection() {
+void FtpClient::closeDataConnection(UploadEnd end) {
     m_uploadWatch.stop();
     if (!m_data)
         return;
     QTcpSocket* data = m_data;
     m_data = nullptr;
     data->disconnect(this);
-    if (m_op && m_op->transfer == Transfer::Store && (!m_op->allSent || !m_op->finalReceived))
+    // An upload the server has not confirmed is reset, so that the server sees a failed transfer. One that the
+    // kernel holds whole ends in the FIN that went out after its last byte when the caller keeps what was sent.
+    const bool unconfirmedUpload = m_op && m_op->transfer == Transfer::Store && !m_op->finalReceived;
+    if (unconfirmedUpload && (!m_op->allSent || end == UploadEnd::Reset))
         resetOnClose(data);
     data->abort();
     data->deleteLater();
@@ -1068,12 +1071,12 @@ void FtpClient::failOperationAndDrop(FtpError error, const QString& extra) {
     finishOperation(error, extra);
 }
 
-void FtpClient::dropConnection() {
+void FtpClient::dropConnection(UploadEnd end) {
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
         m_lookupId = -1;
     }
-    closeDataConnection();
+    closeDataConnection(end);
     if (m_control) {
         QTcpSocket* control = m_control;
         m_control = nullptr;

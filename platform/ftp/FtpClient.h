@@ -112,14 +112,16 @@ public:
     // Resolves the host, connects, logs in with USER/PASS. Connected follows the 230 reply.
     int Connect();
     // Sends QUIT when the session is idle and closes the connection at once; a running command or transfer is
-    // dropped (the data connection of an upload without its final reply is reset, also when every byte has been
-    // handed to the socket). Returns 0, also when no connection is open.
+    // dropped. An upload that the kernel holds whole keeps it: its data connection ends with the FIN that followed
+    // its last byte, and a server that is still reading gets the whole file. An upload not yet handed over whole is
+    // reset. Returns 0, also when no connection is open.
     int Disconnect();
     // Ends the running operation: a transfer's data connection is closed (reset for an upload without its final
-    // reply, as in Disconnect), ABOR sent and the server's replies to the transfer and to ABOR are consumed without
-    // events. Returns 0 on success and when nothing runs; on a failure the connection is dropped and
-    // FtpError::AbortFailed returned. Replies posted before the call and not yet delivered are dropped, in every
-    // case: none of them reaches a handler once Abort has returned.
+    // reply, also when the kernel holds all of it, so that a slow server does not read the rest before ABOR), ABOR
+    // sent and the server's replies to the transfer and to ABOR are consumed without events. Returns 0 on success and
+    // when nothing runs; on a failure the connection is dropped and FtpError::AbortFailed returned. Replies posted
+    // before the call and not yet delivered are dropped, in every case: none of them reaches a handler once Abort has
+    // returned.
     int Abort();
 
     // Read: the server's current directory (PWD); empty when it cannot be had, which is reported like the failure
@@ -181,6 +183,9 @@ private:
         TransferCommand // STOR, RETR, LIST or NLST sent; the data flows once 1xx arrives
     };
     enum class Transfer { None, Store, Retrieve, Listing, NameListing };
+    // How the data connection of an upload without its final reply ends: reset, or (when the kernel holds all of
+    // the upload) left to deliver it and end with FIN.
+    enum class UploadEnd { Reset, KeepSent };
     struct Operation;
 
     int startCommand(Step step, const QByteArray& verb, const QString& argument);
@@ -213,8 +218,8 @@ private:
     void maybeFinishTransfer();
     void finishOperation(FtpError error, const QString& extra = QString());
     void failOperationAndDrop(FtpError error, const QString& extra);
-    void dropConnection();
-    void closeDataConnection();
+    void dropConnection(UploadEnd end = UploadEnd::Reset);
+    void closeDataConnection(UploadEnd end = UploadEnd::Reset);
     void timedOut();
     void armTimer();
 
