@@ -115,6 +115,8 @@ private slots:
     void epsvRefusalFallsBackToPasvAtThePeerAddress();
     void unreachableEpsvPortFallsBackToPasv_data();
     void unreachableEpsvPortFallsBackToPasv();
+    void unansweredPasvPortTimesOut_data();
+    void unansweredPasvPortTimesOut();
     void missingDataConnectionIsAnError();
     void missingLocalFileSendsNothing();
     void serverGoingAwayWhileIdleClearsConnected();
@@ -746,6 +748,31 @@ void TestFtpClient::unreachableEpsvPortFallsBackToPasv() {
     QVERIFY(s.events.errorCodes().isEmpty());
     QCOMPARE(s.server.transcript().mid(2), (QStringList{"TYPE I", "EPSV", "PASV", "STOR 1", "PASV", "STOR 2"}));
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::unansweredPasvPortTimesOut_data() {
+    QTest::addColumn<bool>("epsvRefused"); // else EPSV is taken and its port does not answer either
+    QTest::newRow("EPSV refused") << true;
+    QTest::newRow("EPSV port unanswered") << false;
+}
+
+void TestFtpClient::unansweredPasvPortTimesOut() {
+    // PASV is the last way to a data connection: a port that never takes it is waited for as long as any other
+    // answer of the server, and is then a time-out like any other.
+    QFETCH(bool, epsvRefused);
+    Session s(true);
+    s.client.setTimeout(1);
+    if (epsvRefused)
+        s.server.setReply("EPSV", 502);
+    else
+        s.server.setExtendedPassivePort(ScriptedFtpServer::DataPort::Unanswered);
+    s.server.setPassivePort(ScriptedFtpServer::DataPort::Unanswered);
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("a", "abc"), QStringLiteral("a")), int(FtpError::TimedOut));
+    QCOMPARE(s.events.errorCodes(), QList<int>{int(FtpError::TimedOut)});
+    QVERIFY(!s.client.IsConnected());
+    QVERIFY(s.server.transcript().contains("PASV"));
+    QVERIFY(!s.server.transcript().contains("STOR a"));
 }
 
 void TestFtpClient::missingDataConnectionIsAnError() {

@@ -28,9 +28,10 @@ namespace {
 constexpr qint64 MinUploadQueueBytes = 256 * 1024;
 constexpr int MaxTimeoutSeconds = 24 * 60 * 60;
 constexpr int QuitGraceMs = 2000;
-// How long a data connection may take to be accepted before the passive port counts as unreachable. Far shorter
-// than the session's time-out: a port that a firewall swallows must cost a PASV retry, not the connection.
-constexpr int DataConnectLimitMs = 10 * 1000;
+// How long a data connection to the port EPSV named may take to be accepted before that port counts as
+// unreachable. Far shorter than the session's time-out: a port that a firewall swallows must cost a PASV retry, not
+// the connection.
+constexpr int EpsvConnectLimitMs = 10 * 1000;
 // How often a running upload looks at how much of it the server has taken. The kernel holds megabytes of an upload
 // that a slow server reads at its own pace, long after the last byte has left the program; what the server takes
 // meanwhile is the only sign of life the transfer gives.
@@ -837,7 +838,9 @@ void FtpClient::openDataConnection(quint16 port) {
     connect(m_data, &QIODevice::bytesWritten, this, &FtpClient::pumpUpload);
     connect(m_data, &QAbstractSocket::disconnected, this, &FtpClient::dataClosed);
     connect(m_data, &QAbstractSocket::errorOccurred, this, &FtpClient::dataFailed);
-    m_timer.start(std::min(DataConnectLimitMs, m_timeoutSeconds * 1000));
+    // A PASV port is the last road there is: it gets the session's time-out, as every other wait does.
+    const int limitMs = m_timeoutSeconds * 1000;
+    m_timer.start(m_op->dataViaEpsv ? std::min(EpsvConnectLimitMs, limitMs) : limitMs);
     m_data->connectToHost(m_control->peerAddress(), port);
 }
 
@@ -1098,7 +1101,7 @@ void FtpClient::timedOut() {
         failOperationAndDrop(FtpError::AbortFailed, ftpErrorText(FtpError::TimedOut));
         return;
     }
-    if (m_op && m_step == Step::DataConnect) {
+    if (m_op && m_step == Step::DataConnect && m_op->dataViaEpsv) {
         dataConnectFailed(FtpError::DataConnectionFailed, QStringLiteral("The data port did not answer"));
         return;
     }

@@ -38,14 +38,14 @@ namespace vorlick {
 //
 // Data connections go to the port EPSV names; a refused EPSV, or an EPSV port that refuses the connection or does
 // not take it within 10 seconds (Timeout when that is shorter), brings PASV for that transfer and the rest of the
-// session. Every other wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the
-// connection and is reported as FtpError::TimedOut. An upload is silent only while the server takes none of it: the
-// bytes the kernel still holds for a server that reads slowly count as progress while they drain, also after the
-// last of them has left the program. (What the server's own kernel has taken and its program has yet to read gives
-// no sign at all, so a server that buffers more than it reads in `Timeout` seconds still times out at the end of
-// the file.) A wait also ends when the client is destroyed or the application quits during it: the call returns
-// FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one command is on the
-// wire at a time. Arguments with CR or LF are refused before anything is sent. The password never appears in any
+// session. Every other wait for the server, the connect to a PASV port included, is bounded by `Timeout` seconds of
+// silence; a time-out closes the connection and is reported as FtpError::TimedOut. An upload is silent only while the
+// server takes none of it: the bytes the kernel still holds for a server that reads slowly count as progress while they
+// drain, also after the last of them has left the program. (What the server's own kernel has taken and its program has
+// yet to read gives no sign at all, so a server that buffers more than it reads in `Timeout` seconds still times out at
+// the end of the file.) A wait also ends when the client is destroyed or the application quits during it: the call
+// returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one command is on
+// the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never appears in any
 // text the component hands out.
 //
 // Names are the server's bytes: replies and listings become text, and command arguments bytes, through the lossless

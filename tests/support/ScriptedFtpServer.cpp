@@ -88,6 +88,10 @@ void ScriptedFtpServer::setExtendedPassivePort(DataPort port) {
     m_epsvPort = port;
 }
 
+void ScriptedFtpServer::setPassivePort(DataPort port) {
+    m_pasvPort = port;
+}
+
 void ScriptedFtpServer::setHoldDataAfter(qint64 bytes) {
     m_holdAfterBytes = bytes;
 }
@@ -303,9 +307,10 @@ quint16 ScriptedFtpServer::unansweredPort() {
 void ScriptedFtpServer::answerPassive(bool extended) {
     closeData();
     quint16 port = 0;
-    if (m_noData || (extended && m_epsvPort == DataPort::Refused)) {
+    const DataPort scripted = extended ? m_epsvPort : m_pasvPort;
+    if (m_noData || scripted == DataPort::Refused) {
         port = deadPort();
-    } else if (extended && m_epsvPort == DataPort::Unanswered) {
+    } else if (scripted == DataPort::Unanswered) {
         port = unansweredPort();
     } else {
         m_dataServer = new QTcpServer(this);
