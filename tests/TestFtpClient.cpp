@@ -115,6 +115,8 @@ private slots:
     void epsvRefusalFallsBackToPasvAtThePeerAddress();
     void unreachableEpsvPortFallsBackToPasv_data();
     void unreachableEpsvPortFallsBackToPasv();
+    void reconnectAfterAnEpsvFallbackTriesEpsvAgain_data();
+    void reconnectAfterAnEpsvFallbackTriesEpsvAgain();
     void unansweredPasvPortTimesOut_data();
     void unansweredPasvPortTimesOut();
     void missingDataConnectionIsAnError();
@@ -748,6 +750,38 @@ void TestFtpClient::unreachableEpsvPortFallsBackToPasv() {
     QVERIFY(s.events.errorCodes().isEmpty());
     QCOMPARE(s.server.transcript().mid(2), (QStringList{"TYPE I", "EPSV", "PASV", "STOR 1", "PASV", "STOR 2"}));
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::reconnectAfterAnEpsvFallbackTriesEpsvAgain_data() {
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("EPSV refused") << "refused";
+    QTest::newRow("EPSV port refuses the connection") << "port refused";
+}
+
+void TestFtpClient::reconnectAfterAnEpsvFallbackTriesEpsvAgain() {
+    // PASV for the rest of a session is a decision about that session: the next one, perhaps through another way
+    // to the server, begins with EPSV again, and takes it when it works.
+    QFETCH(QString, fallback);
+    Session s(true);
+    if (fallback == QLatin1String("refused"))
+        s.server.setReply("EPSV", 502);
+    else
+        s.server.setExtendedPassivePort(ScriptedFtpServer::DataPort::Refused);
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("1", "first"), QStringLiteral("1")), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("2", "second"), QStringLiteral("2")), 0);
+    QCOMPARE(s.client.Disconnect(), 0);
+
+    s.server.clearScript("EPSV");
+    s.server.setExtendedPassivePort(ScriptedFtpServer::DataPort::Working);
+    const qsizetype before = s.server.transcript().size();
+    QCOMPARE(s.server.transcript().count("PASV"), 2); // the first session did fall back
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("3", "third"), QStringLiteral("3")), 0);
+    QCOMPARE(s.server.stored("3"), QByteArray("third"));
+    const QStringList again = s.server.transcript().mid(before);
+    QCOMPARE(again.mid(again.indexOf(QStringLiteral("TYPE I"))), (QStringList{"TYPE I", "EPSV", "STOR 3"}));
+    QVERIFY(s.events.errorCodes().isEmpty());
 }
 
 void TestFtpClient::unansweredPasvPortTimesOut_data() {
