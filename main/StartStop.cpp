@@ -82,6 +82,8 @@ void frmVorlick::startCycle() {
 
 void frmVorlick::stopCycle() {
     ++stopCount_;
+    // A retry still queued belongs to the cycle that ends here; the next Start must be free to queue its own.
+    reconnectQueued_ = false;
     tmrShortIntervals->setEnabled(false);
     tmrCount->setEnabled(false);
     stopSendAnimation();

@@ -407,10 +407,11 @@ void frmVorlick::requestReconnect() {
     reconnectQueued_ = true;
     const quint64 stopsBefore = stopCount_;
     QTimer::singleShot(0, this, [this, stopsBefore] {
-        reconnectQueued_ = false;
-        if (stopCount_ == stopsBefore) {
-            ReconnectAfterPause();
+        if (stopCount_ != stopsBefore) {
+            return; // stopped meanwhile: the Stop let go of the queue, and a Start since has queued its own retry
         }
+        reconnectQueued_ = false;
+        ReconnectAfterPause();
     });
 }
 

@@ -58,6 +58,7 @@ private slots:
     void replyRowsThatStopWithAMessage_data();
     void replyRowsThatStopWithAMessage();
     void retryingAfterAnErrorInsideStartsConnectCall();
+    void stopAndStartBeforeAQueuedRetryKeepTheNewRetry();
     void laterUploadRefusedWithLoginCodeReconnects();
     void failedDeleteAndRenameReset_data();
     void failedDeleteAndRenameReset();
@@ -75,6 +76,8 @@ private:
     // Starts a cycle on the scripted server and waits for its first upload.
     bool startAndUpload(const QString& remote = QString(), const QString& interval = QStringLiteral("5"),
                         const QString& unit = QStringLiteral("seconds"));
+    // Opens the window on a host name that the component refuses inside its connect call, before anything is sent.
+    frmVorlick* openWithHostRefusedInsideConnect();
 
     std::unique_ptr<CycleDriver> driver_;
     std::unique_ptr<ScriptedFtpServer> server_;
@@ -109,6 +112,15 @@ bool TestUploadCycleScripted::startAndUpload(const QString& remote, const QStrin
     driver_->open(settings, server_->port());
     driver_->pressStart();
     return WaitFor([this] { return driver_->sawStatus(QStringLiteral("Successful first upload")); });
+}
+
+frmVorlick* TestUploadCycleScripted::openWithHostRefusedInsideConnect() {
+    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    frmVorlick* window = driver_->open(settings, server_->port());
+    window->txtHostName->setText(QStringLiteral("127.0.0.1\nNOOP"));
+    return window;
 }
 
 void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
@@ -402,11 +414,7 @@ void TestUploadCycleScripted::retryingAfterAnErrorInsideStartsConnectCall() {
     // during a pause, and leaves the short timer to the connected event.
     ManualClock clock;
     SetClock(&clock);
-    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
-    settings.file = local_;
-    settings.password = QStringLiteral("secret");
-    frmVorlick* window = driver_->open(settings, server_->port());
-    window->txtHostName->setText(QStringLiteral("127.0.0.1\nNOOP"));
+    frmVorlick* window = openWithHostRefusedInsideConnect();
     QString statusAfterStart;
     QString captionAfterStart;
     bool openAfterStart = false;
@@ -436,6 +444,38 @@ void TestUploadCycleScripted::retryingAfterAnErrorInsideStartsConnectCall() {
     QVERIFY(window->tmrShortIntervals->Enabled());
     QVERIFY(window->Frame1->isEnabled());
     QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::stopAndStartBeforeAQueuedRetryKeepTheNewRetry() {
+    // A connect that fails inside Start's call queues its retry for after the call. A Stop and a new Start that
+    // both come before that retry runs: the old retry must not run for the new cycle, and the new cycle's own
+    // failure must still bring a retry, or it would say "Stop" and never connect.
+    ManualClock clock;
+    SetClock(&clock);
+    frmVorlick* window = openWithHostRefusedInsideConnect();
+    QString captionAfterRestart;
+    // All three clicks in one event, so that the first retry is still queued when the second Start runs.
+    QTimer::singleShot(0, this, [&] {
+        window->cmdStart->setValue(1);
+        driver_->pressStart();
+        driver_->pressStart();
+        captionAfterRestart = driver_->startCaption();
+    });
+    int pauses = 0;
+    StepRunner steps;
+    steps.when([&] { return window->Recovering; },
+               [&] {
+                   ++pauses;
+                   window->txtHostName->setText(QStringLiteral("127.0.0.1"));
+                   clock.advanceSeconds(3);
+               });
+    steps.when([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+    QVERIFY(steps.run(10000));
+    QCOMPARE(captionAfterRestart, QStringLiteral("Stop"));
+    QCOMPARE(pauses, 1);
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QVERIFY(driver_->messages.isEmpty());
 }
