@@ -4,6 +4,7 @@
 #include "app/core/EndProgram.h"
 #include "app/core/LeadingNumber.h"
 #include "app/core/Paths.h"
+#include "app/gui/ModalOpening.h"
 #include "app/gui/Startup.h"
 #include "main/Interval.h"
 #include "main/TransferState.h"
@@ -39,6 +40,7 @@ void frmVorlick::cmdStart_Click() {
 }
 
 void frmVorlick::startCycle() {
+    const KeepModalWindowsOut pumping;
     NextSendTime = NowWholeSeconds().addSecs(IntervalSeconds(IntervalMs, 400));
     cmdStart->setEnabled(false);
     if (!FileExists(txtFileName->text())) {

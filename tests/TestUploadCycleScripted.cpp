@@ -3,17 +3,23 @@
 #include "app/core/Clock.h"
 #include "main/frmVorlick.h"
 #include "platform/ftp/FtpClient.h"
+#include "platform/gui/ImageControl.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/Timer.h"
 #include "support/CycleDriver.h"
+#include "support/Mouse.h"
 #include "support/ScriptedFtpServer.h"
+#include "windows/frmAbout.h"
+#include "windows/frmEasterEgg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace vorlick;
@@ -70,6 +76,8 @@ private slots:
     void connectionLostWhileDeletingOrRenamingReconnects_data();
     void connectionLostWhileDeletingOrRenamingReconnects();
     void openStoppingMessageHoldsTheChecks();
+    void modalWindowAskedForDuringACycleStepOpensAfterIt_data();
+    void modalWindowAskedForDuringACycleStepOpensAfterIt();
     void longPasswordAndPathSurviveClosing();
 
 private:
@@ -697,6 +705,85 @@ void TestUploadCycleScripted::openStoppingMessageHoldsTheChecks() {
     QCOMPARE(driver_->messages, QStringList{QStringLiteral("Login failed. Check username and password.")});
     QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
     QVERIFY(driver_->isIdle());
+}
+
+void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt_data() {
+    QTest::addColumn<bool>("hiddenWindow"); // else the About box
+    QTest::addColumn<bool>("duringPause");  // else during a check's wait for its source file
+    QTest::newRow("About box, from the menu, during a check") << false << false;
+    QTest::newRow("hidden window, from the About box, during a check") << true << false;
+    QTest::newRow("About box, from the menu, during the pause before a reconnect") << false << true;
+}
+
+void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt() {
+    // A modal window asked for while the cycle pumps inside one of its steps: a check waiting for its source file,
+    // the pause before a reconnect. Opened inside that step, the window would hold it until it closed, and with it
+    // every later check; it opens once the step has returned instead, and the cycle goes on beneath it. The hidden
+    // window is asked for from the About box, which is open already.
+    QFETCH(bool, hiddenWindow);
+    QFETCH(bool, duringPause);
+    ManualClock clock;
+    if (duringPause) {
+        SetClock(&clock);
+    }
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    frmVorlick* window = driver_->window();
+    const auto about = [] { return frmAbout::HasDefaultInstance() ? frmAbout::DefaultInstance() : nullptr; };
+    const auto hidden = [] { return frmEasterEgg::HasDefaultInstance() ? frmEasterEgg::DefaultInstance() : nullptr; };
+    const auto aboutOpen = [&] { return about() != nullptr && about()->isVisible(); };
+    const auto hiddenOpen = [&] { return hidden() != nullptr && hidden()->isVisible(); };
+    const auto askedForOpen = [&] { return hiddenWindow ? hiddenOpen() : aboutOpen(); };
+    const auto closeAll = [&] {
+        if (hiddenOpen()) {
+            hidden()->imgMove_Click();
+        }
+        if (aboutOpen()) {
+            QTest::mouseClick(about()->cmdOk, Qt::LeftButton);
+        }
+    };
+    // Should a window hold the cycle after all, this closes it, so that the test fails instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, closeAll);
+    giveUp.start(15000);
+
+    bool openDuringTheStep = true;
+    const QByteArray whileOpen = QByteArray(20000, 'o') + "while the window is open";
+    const auto askForTheWindow = [&] {
+        if (hiddenWindow) {
+            QVERIFY(about()->hiddenWindowArmed());
+            testing::DoubleClick(about()->Image1);
+        } else {
+            window->mnAbout->trigger();
+        }
+        openDuringTheStep = askedForOpen();
+    };
+    StepRunner steps;
+    if (hiddenWindow) {
+        // Picked from the event loop, so that the steps below run inside the box's own.
+        steps.when([] { return true; }, [&] { QTimer::singleShot(0, window->mnAbout, &QAction::trigger); });
+        steps.when(aboutOpen, [&] { testing::DoubleClick(about(), QPoint(320, 120)); });
+    }
+    if (duringPause) {
+        steps.when([] { return true; },
+                   [&] { QTimer::singleShot(0, this, [window] { window->HandleRuntimeError(70); }); });
+        steps.when([&] { return window->Recovering; },
+                   [&] {
+                       askForTheWindow();
+                       clock.advanceSeconds(3);
+                   });
+    } else {
+        steps.when([] { return true; }, [&] { QFile::remove(local_); });
+        steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); }, askForTheWindow);
+        steps.after(300, [&] { driver_->writeLocal(QStringLiteral("report.txt"), content_); });
+    }
+    steps.when(askedForOpen, [&] { driver_->writeLocal(QStringLiteral("report.txt"), whileOpen); });
+    steps.when([&] { return server_->stored(QStringLiteral("report.txt")) == whileOpen && askedForOpen(); }, closeAll);
+    QVERIFY(steps.run(20000));
+    QVERIFY(!openDuringTheStep);
+    QVERIFY(!aboutOpen() && !hiddenOpen());
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), duringPause ? 2 : 1);
+    QVERIFY(driver_->messages.isEmpty());
 }
 
 void TestUploadCycleScripted::longPasswordAndPathSurviveClosing() {
