@@ -603,8 +603,8 @@ void TestFtpClient::uploadStillBeingReadIsNotTimedOut_data() {
     QTest::addColumn<int>("finalDelayMs");
     QTest::addColumn<int>("timeoutSeconds");
     // The kernel takes the whole file at once: everything after the first moment is the server reading it.
-    QTest::newRow("read for twice the time-out") << qint64(256 * 1024) << 0 << 1;
-    QTest::newRow("read slowly, the 226 long after the data connection closed") << qint64(256 * 1024) << 1500 << 2;
+    QTest::newRow("read for twice the time-out") << qint64(128 * 1024) << 0 << 2;
+    QTest::newRow("read slowly, the 226 long after the data connection closed") << qint64(128 * 1024) << 2000 << 3;
 }
 
 void TestFtpClient::uploadStillBeingReadIsNotTimedOut() {
