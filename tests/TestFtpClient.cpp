@@ -109,6 +109,7 @@ private slots:
     void silentServerTimesOut();
     void uploadStillBeingReadIsNotTimedOut_data();
     void uploadStillBeingReadIsNotTimedOut();
+    void timeOutAfterTheLastByteKeepsWhatTheKernelsHold();
     void lineBreaksAreRefusedBeforeAnythingIsSent_data();
     void lineBreaksAreRefusedBeforeAnythingIsSent();
     void oneCommandAtATime();
@@ -627,6 +628,23 @@ void TestFtpClient::uploadStillBeingReadIsNotTimedOut() {
     QCOMPARE(s.server.stored("slow.bin"), content);
     QVERIFY(s.client.IsConnected());
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::timeOutAfterTheLastByteKeepsWhatTheKernelsHold() {
+    // The server stops reading for longer than the time-out while the kernels hold the rest of the file: nothing
+    // moves, and the time-out is real. The last byte has left the program by then, so the data connection ends with
+    // the FIN after it, not a reset that would throw away what the kernels hold: once the server reads on, it has
+    // the whole file.
+    Session s(true);
+    s.client.setTimeout(2);
+    s.server.setReadPause(64 * 1024, 4000);
+    QCOMPARE(s.client.Connect(), 0);
+    const QByteArray content = patternBytes(512 * 1024);
+    QCOMPARE(s.client.PutFile(s.localFile("slow.bin", content), QStringLiteral("slow.bin")), int(FtpError::TimedOut));
+    QVERIFY(!s.client.IsConnected());
+    QTRY_VERIFY_WITH_TIMEOUT(s.server.hasFile(QStringLiteral("slow.bin")), 10000);
+    QCOMPARE(s.server.stored(QStringLiteral("slow.bin")).size(), content.size());
+    QCOMPARE(s.server.stored(QStringLiteral("slow.bin")), content);
 }
 
 void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent_data() {

@@ -88,6 +88,7 @@ private slots:
     void abortInTheMiddleOfAnUpload_data() { addServerRows(); }
     void abortInTheMiddleOfAnUpload();
     void uploadDrainingPastTheTimeoutArrivesWhole();
+    void uploadTimedOutAfterItsLastByteArrivesWhole();
 
 private:
     void addServerRows() {
@@ -339,6 +340,28 @@ void TestFtpClientRealServers::uploadDrainingPastTheTimeoutArrivesWhole() {
     QVERIFY(c.events.has("reply 226"));
     QCOMPARE(fileHash(ftpd->filePath("slow.bin")), hash);
     QVERIFY(c.ftp.IsConnected());
+}
+
+void TestFtpClientRealServers::uploadTimedOutAfterItsLastByteArrivesWhole() {
+    // At this rate the server's kernel often closes its window for longer than the time-out while the client's
+    // kernel still holds the end of the file, and nothing on the client's side moves. When the time-out comes after
+    // the last byte has left the program, it must not take from the server what the kernels already hold.
+    FtpServerOptions options;
+    options.bytesPerSecond = 40 * 1024;
+    const auto ftpd = MakeServer(Server::Vsftpd, options);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    QTemporaryDir local;
+    const QString path = local.filePath("slow.bin");
+    const qint64 size = 1000 * 1000;
+    const QByteArray hash = writeRandomFile(path, size);
+
+    Client c(*ftpd);
+    c.ftp.setTimeout(5);
+    QCOMPARE(c.ftp.Connect(), 0);
+    const int result = c.ftp.PutFile(path, QStringLiteral("slow.bin"));
+    QVERIFY2(result == 0 || result == int(FtpError::TimedOut), qPrintable(QString::number(result)));
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(ftpd->filePath("slow.bin")).size(), size, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(fileHash(ftpd->filePath("slow.bin")), hash, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestFtpClientRealServers)

@@ -1101,12 +1101,12 @@ void FtpClient::finishOperation(FtpError error, const QString& extra) {
     wakeWaiters();
 }
 
-void FtpClient::failOperationAndDrop(FtpError error, const QString& extra) {
+void FtpClient::failOperationAndDrop(FtpError error, const QString& extra, UploadEnd end) {
     if (m_aborting) {
         m_aborting = false;
         m_abortOk = false;
     }
-    dropConnection();
+    dropConnection(end);
     finishOperation(error, extra);
 }
 
@@ -1144,8 +1144,11 @@ void FtpClient::timedOut() {
     // A last look at the upload: the server may have taken more since the watch looked.
     if (noteUploadProgress())
         return;
+    // What the server's kernel has taken of an upload gives no sign while its program reads it, and a reset would
+    // throw that away: once the last byte is in the kernel, the data connection ends in the FIN that followed it,
+    // and a server that is only slow still gets the whole file.
     if (m_op)
-        failOperationAndDrop(FtpError::TimedOut, QString());
+        failOperationAndDrop(FtpError::TimedOut, QString(), UploadEnd::KeepSent);
 }
 
 void FtpClient::armTimer() {

@@ -43,7 +43,8 @@ namespace vorlick {
 // server takes none of it: the bytes the kernel still holds for a server that reads slowly count as progress while they
 // drain, also after the last of them has left the program. (What the server's own kernel has taken and its program has
 // yet to read gives no sign at all, so a server that buffers more than it reads in `Timeout` seconds still times out at
-// the end of the file.) A wait also ends when the client is destroyed or the application quits during it: the call
+// the end of the file; that time-out ends the data connection with the FIN that followed the last byte, not a reset,
+// so the server still gets the whole file.) A wait also ends when the client is destroyed or the application quits during it: the call
 // returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one command is on
 // the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never appears in any
 // text the component hands out.
@@ -219,7 +220,7 @@ private:
     bool writeDownloaded(const QByteArray& bytes);
     void maybeFinishTransfer();
     void finishOperation(FtpError error, const QString& extra = QString());
-    void failOperationAndDrop(FtpError error, const QString& extra);
+    void failOperationAndDrop(FtpError error, const QString& extra, UploadEnd end = UploadEnd::Reset);
     void dropConnection(UploadEnd end = UploadEnd::Reset);
     void closeDataConnection(UploadEnd end = UploadEnd::Reset);
     void timedOut();

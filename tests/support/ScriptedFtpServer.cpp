@@ -106,6 +106,11 @@ void ScriptedFtpServer::setReadRate(qint64 bytesPerSecond) {
     m_readRate = bytesPerSecond;
 }
 
+void ScriptedFtpServer::setReadPause(qint64 afterBytes, int milliseconds) {
+    m_pauseAfterBytes = afterBytes;
+    m_pauseMs = milliseconds;
+}
+
 void ScriptedFtpServer::setAbortReplies(const QList<int>& codes) {
     m_abortReplies = codes;
 }
@@ -324,7 +329,7 @@ void ScriptedFtpServer::answerPassive(bool extended) {
     } else {
         m_dataServer = new QTcpServer(this);
         m_dataServer->listen(QHostAddress(QHostAddress::LocalHost), 0);
-        if (m_readRate > 0) {
+        if (m_readRate > 0 || m_pauseAfterBytes >= 0) {
             // The accepted connection inherits a small receive buffer, so the kernel takes little more than the
             // reader has read, and the client's kernel holds the rest until it is.
             const int bytes = 32 * 1024;
@@ -351,7 +356,7 @@ void ScriptedFtpServer::acceptData() {
         return;
     m_data = socket;
     m_dataEndSeen = false;
-    if (m_holdAfterBytes >= 0 || m_readRate > 0)
+    if (m_holdAfterBytes >= 0 || m_readRate > 0 || m_pauseAfterBytes >= 0)
         socket->setReadBufferSize(16 * 1024);
     connect(socket, &QIODevice::readyRead, this, &ScriptedFtpServer::readData);
     connect(socket, &QAbstractSocket::disconnected, this, &ScriptedFtpServer::dataEnded);
@@ -370,6 +375,8 @@ void ScriptedFtpServer::startTransferIfReady() {
             finishTransfer();
     } else {
         m_transferClock.start();
+        m_pauseStarted = false;
+        m_pauseOver = false;
         if (m_readRate > 0)
             m_rateTimer->start();
         readData();
@@ -385,6 +392,16 @@ void ScriptedFtpServer::readData() {
             room = std::min(room, m_holdAfterBytes - m_received.size());
         if (m_readRate > 0)
             room = std::min(room, m_readRate * m_transferClock.elapsed() / 1000 - m_received.size());
+        if (readPausing()) {
+            room = std::min(room, m_pauseAfterBytes - m_received.size());
+            if (room <= 0 && !m_pauseStarted) {
+                m_pauseStarted = true;
+                QTimer::singleShot(m_pauseMs, this, [this] {
+                    m_pauseOver = true;
+                    readData();
+                });
+            }
+        }
         if (room <= 0)
             return;
         m_received.append(m_data->read(room));
@@ -397,8 +414,12 @@ void ScriptedFtpServer::readData() {
         }
     }
     // A reader held back by its rate comes to the end of the data only once it has read all of it.
-    if (m_dataEndSeen && m_data && m_data->bytesAvailable() == 0 && m_holdAfterBytes < 0)
+    if (m_dataEndSeen && m_data && m_data->bytesAvailable() == 0 && m_holdAfterBytes < 0 && !readPausing())
         finishTransfer();
+}
+
+bool ScriptedFtpServer::readPausing() const {
+    return m_pauseAfterBytes >= 0 && !m_pauseOver;
 }
 
 void ScriptedFtpServer::dataEnded() {
@@ -409,7 +430,7 @@ void ScriptedFtpServer::dataEnded() {
         readData();
         // A held transfer stands for a server that only notices the end of the data when ABOR comes; a slow one
         // notices it once it has read the rest.
-        if (m_holdAfterBytes >= 0 || !m_transferRunning || (m_data && m_data->bytesAvailable() > 0))
+        if (m_holdAfterBytes >= 0 || readPausing() || !m_transferRunning || (m_data && m_data->bytesAvailable() > 0))
             return;
     }
     if (!m_transferVerb.isEmpty() && m_transferRunning)

@@ -54,6 +54,9 @@ public:
     // STOR data is read at most this fast, and the data connections of passive replies given from now on take only
     // a little into the kernel ahead of the reader, as a server with a rate cap: the client sees what is read.
     void setReadRate(qint64 bytesPerSecond);
+    // STOR data is read up to this much, then not at all for that long, then on to its end; the data connection
+    // takes only a little into the kernel ahead of the reader, so the client's kernel holds the rest meanwhile.
+    void setReadPause(qint64 afterBytes, int milliseconds);
     void setAbortReplies(const QList<int>& codes);     // what ABOR gets during a transfer; default 426, then 226
     void setPasvAddress(const QString& dottedAddress); // the address PASV names; default 127.0.0.1
     void setPassword(const QString& password);         // PASS with anything else gets 530; default: any
@@ -95,6 +98,7 @@ private:
     void acceptData();
     void startTransferIfReady();
     void readData();
+    bool readPausing() const; // a scripted pause in reading STOR data has not ended yet
     void dataEnded();
     void finishTransfer();
     void sendFinalReply(const QByteArray& verb);
@@ -113,6 +117,10 @@ private:
     qint64 m_closeAfterBytes = -1;
     qint64 m_holdAfterBytes = -1;
     qint64 m_readRate = 0;
+    qint64 m_pauseAfterBytes = -1;
+    int m_pauseMs = 0;
+    bool m_pauseStarted = false;
+    bool m_pauseOver = false;
     QTimer* m_rateTimer = nullptr; // reads on while a rate-capped transfer runs
     QElapsedTimer m_transferClock;
     bool m_dataEndSeen = false; // the client closed the data connection; what it sent may still wait to be read
