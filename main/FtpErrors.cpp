@@ -2,6 +2,7 @@
 // the upload cycle's; here are the failures the component itself reports.
 #include "main/FtpErrors.h"
 
+#include "app/gui/ModalOpening.h"
 #include "main/TransferState.h"
 #include "main/frmVorlick.h"
 #include "platform/core/Pump.h"
@@ -152,6 +153,7 @@ FtpErrorReaction FtpErrorReactionFor(int transferState, int error, const QString
 
 void frmVorlick::FtpClient1_Error(int code, const QString& text, const QString& extra) {
     Q_UNUSED(extra);
+    const KeepModalWindowsOut pumping;
     const quint64 commandsBefore = commandSerial_;
     Pump();
     LastFtpError = qint16(code);

@@ -1,5 +1,6 @@
 // The menu bar's handlers and the context help. The help topic that F1 opens follows the mouse over the window's
 // background, its settings frame, the autostart box and the two big buttons, and the Help menu's own items.
+#include "app/gui/ModalOpening.h"
 #include "main/frmVorlick.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/gui/HelpViewer.h"
@@ -125,9 +126,12 @@ void frmVorlick::mnuBrackle_Click() {
 }
 
 void frmVorlick::mnAbout_Click() {
-    // Modal: returns when the About box hides itself; the main window's activation then follows by itself.
-    frmAbout::ShowModal(
-        this, {[this] { return FtpClient1->LocalHostName(); }, [this] { return FtpClient1->LocalAddress(); }});
+    // Modal: runs until the About box hides itself; the main window's activation then follows by itself. A pick
+    // that comes while a check or another handler of the cycle pumps opens the box once that has returned.
+    OpenModalWindow(this, [this] {
+        frmAbout::ShowModal(
+            this, {[this] { return FtpClient1->LocalHostName(); }, [this] { return FtpClient1->LocalAddress(); }});
+    });
 }
 
 void frmVorlick::Form_MouseMove() {

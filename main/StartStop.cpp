@@ -4,6 +4,7 @@
 #include "app/core/EndProgram.h"
 #include "app/core/LeadingNumber.h"
 #include "app/core/Paths.h"
+#include "app/gui/ModalOpening.h"
 #include "app/gui/Startup.h"
 #include "main/Interval.h"
 #include "main/TransferState.h"
@@ -39,6 +40,7 @@ void frmVorlick::cmdStart_Click() {
 }
 
 void frmVorlick::startCycle() {
+    const KeepModalWindowsOut pumping;
     NextSendTime = NowWholeSeconds().addSecs(IntervalSeconds(IntervalMs, 400));
     cmdStart->setEnabled(false);
     if (!FileExists(txtFileName->text())) {
@@ -82,6 +84,8 @@ void frmVorlick::startCycle() {
 
 void frmVorlick::stopCycle() {
     ++stopCount_;
+    // A retry still queued belongs to the cycle that ends here; the next Start must be free to queue its own.
+    reconnectQueued_ = false;
     tmrShortIntervals->setEnabled(false);
     tmrCount->setEnabled(false);
     stopSendAnimation();

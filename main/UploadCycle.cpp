@@ -4,6 +4,7 @@
 // and renames (a drop box) still gets the file under its own name.
 #include "app/core/Clock.h"
 #include "app/core/Paths.h"
+#include "app/gui/ModalOpening.h"
 #include "main/Interval.h"
 #include "main/TransferState.h"
 #include "main/frmVorlick.h"
@@ -124,6 +125,7 @@ void frmVorlick::reportFailedCall(int result) {
 }
 
 void frmVorlick::ConnectToServer() {
+    const KeepModalWindowsOut pumping;
     LastFtpError = 0;
     FtpClient1->setHostName(txtHostName->text());
     FtpClient1->setUserName(txtUser->text());
@@ -168,6 +170,7 @@ void frmVorlick::FtpClient1_Connected() {
 
 void frmVorlick::FtpClient1_Reply(int code, const QString& text) {
     Q_UNUSED(text);
+    const KeepModalWindowsOut pumping;
     const quint64 commandsBefore = commandSerial_;
     Pump();
     if (commandSerial_ != commandsBefore) {
@@ -286,6 +289,9 @@ bool frmVorlick::waitForSource() {
 }
 
 void frmVorlick::CheckAndSend() {
+    // A modal window opened inside one of this check's pumps would hold the check, and with it every later one,
+    // until it closed.
+    const KeepModalWindowsOut pumping;
     if (checkRunning_) {
         // A tick inside this check's own wait or pumps: a second check would wait inside the first without end, or
         // send while the first one is about to, and the first would then end the second's send animation.
@@ -364,6 +370,7 @@ void frmVorlick::ResetAfterFailure() {
 }
 
 void frmVorlick::ReconnectAfterPause() {
+    const KeepModalWindowsOut pumping;
     Recovering = true;
     tmrShortIntervals->setEnabled(false);
     stopSendAnimation();
@@ -407,10 +414,11 @@ void frmVorlick::requestReconnect() {
     reconnectQueued_ = true;
     const quint64 stopsBefore = stopCount_;
     QTimer::singleShot(0, this, [this, stopsBefore] {
-        reconnectQueued_ = false;
-        if (stopCount_ == stopsBefore) {
-            ReconnectAfterPause();
+        if (stopCount_ != stopsBefore) {
+            return; // stopped meanwhile: the Stop let go of the queue, and a Start since has queued its own retry
         }
+        reconnectQueued_ = false;
+        ReconnectAfterPause();
     });
 }
 

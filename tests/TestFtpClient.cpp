@@ -110,12 +110,18 @@ private slots:
     void localReadErrorDuringUploadIsNoSuccess();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
+    void uploadStillBeingReadIsNotTimedOut_data();
+    void uploadStillBeingReadIsNotTimedOut();
     void lineBreaksAreRefusedBeforeAnythingIsSent_data();
     void lineBreaksAreRefusedBeforeAnythingIsSent();
     void oneCommandAtATime();
     void epsvRefusalFallsBackToPasvAtThePeerAddress();
     void unreachableEpsvPortFallsBackToPasv_data();
     void unreachableEpsvPortFallsBackToPasv();
+    void reconnectAfterAnEpsvFallbackTriesEpsvAgain_data();
+    void reconnectAfterAnEpsvFallbackTriesEpsvAgain();
+    void unansweredPasvPortTimesOut_data();
+    void unansweredPasvPortTimesOut();
     void missingDataConnectionIsAnError();
     void missingLocalFileSendsNothing();
     void serverGoingAwayWhileIdleClearsConnected();
@@ -597,6 +603,37 @@ void TestFtpClient::silentServerTimesOut() {
     QVERIFY(!s.client.IsConnected());
 }
 
+void TestFtpClient::uploadStillBeingReadIsNotTimedOut_data() {
+    QTest::addColumn<qint64>("readRate"); // bytes a second the server reads, 0 for as fast as it can
+    QTest::addColumn<int>("finalDelayMs");
+    QTest::addColumn<int>("timeoutSeconds");
+    // The kernel takes the whole file at once: everything after the first moment is the server reading it.
+    QTest::newRow("read for twice the time-out") << qint64(128 * 1024) << 0 << 2;
+    QTest::newRow("read slowly, the 226 long after the data connection closed") << qint64(128 * 1024) << 2000 << 3;
+}
+
+void TestFtpClient::uploadStillBeingReadIsNotTimedOut() {
+    // Once the program has handed over its last byte, the transfer is quiet on the control connection until the
+    // server has read the rest and says so. As long as the server takes the data, or the final reply comes within
+    // the time-out of the data's end, the upload ends as a success, and the data connection is not reset: the
+    // server has the whole file.
+    QFETCH(qint64, readRate);
+    QFETCH(int, finalDelayMs);
+    QFETCH(int, timeoutSeconds);
+    Session s(true);
+    s.client.setTimeout(timeoutSeconds);
+    s.server.setReadRate(readRate);
+    s.server.setFinalDelay("STOR", finalDelayMs);
+    QCOMPARE(s.client.Connect(), 0);
+    const QByteArray content = patternBytes(512 * 1024);
+    QCOMPARE(s.client.PutFile(s.localFile("slow.bin", content), QStringLiteral("slow.bin")), 0);
+    QVERIFY2(s.events.errorCodes().isEmpty(), qPrintable(s.events.events.join(", ")));
+    QVERIFY(s.events.has("reply 226"));
+    QCOMPARE(s.server.stored("slow.bin"), content);
+    QVERIFY(s.client.IsConnected());
+    QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
 void TestFtpClient::lineBreaksAreRefusedBeforeAnythingIsSent_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<QString>("argument");
@@ -718,6 +755,63 @@ void TestFtpClient::unreachableEpsvPortFallsBackToPasv() {
     QVERIFY(s.events.errorCodes().isEmpty());
     QCOMPARE(s.server.transcript().mid(2), (QStringList{"TYPE I", "EPSV", "PASV", "STOR 1", "PASV", "STOR 2"}));
     QCOMPARE(s.client.Status(), int(FtpClient::Ready));
+}
+
+void TestFtpClient::reconnectAfterAnEpsvFallbackTriesEpsvAgain_data() {
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("EPSV refused") << "refused";
+    QTest::newRow("EPSV port refuses the connection") << "port refused";
+}
+
+void TestFtpClient::reconnectAfterAnEpsvFallbackTriesEpsvAgain() {
+    // PASV for the rest of a session is a decision about that session: the next one, perhaps through another way
+    // to the server, begins with EPSV again, and takes it when it works.
+    QFETCH(QString, fallback);
+    Session s(true);
+    if (fallback == QLatin1String("refused"))
+        s.server.setReply("EPSV", 502);
+    else
+        s.server.setExtendedPassivePort(ScriptedFtpServer::DataPort::Refused);
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("1", "first"), QStringLiteral("1")), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("2", "second"), QStringLiteral("2")), 0);
+    QCOMPARE(s.client.Disconnect(), 0);
+
+    s.server.clearScript("EPSV");
+    s.server.setExtendedPassivePort(ScriptedFtpServer::DataPort::Working);
+    const qsizetype before = s.server.transcript().size();
+    QCOMPARE(s.server.transcript().count("PASV"), 2); // the first session did fall back
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("3", "third"), QStringLiteral("3")), 0);
+    QCOMPARE(s.server.stored("3"), QByteArray("third"));
+    const QStringList again = s.server.transcript().mid(before);
+    QCOMPARE(again.mid(again.indexOf(QStringLiteral("TYPE I"))), (QStringList{"TYPE I", "EPSV", "STOR 3"}));
+    QVERIFY(s.events.errorCodes().isEmpty());
+}
+
+void TestFtpClient::unansweredPasvPortTimesOut_data() {
+    QTest::addColumn<bool>("epsvRefused"); // else EPSV is taken and its port does not answer either
+    QTest::newRow("EPSV refused") << true;
+    QTest::newRow("EPSV port unanswered") << false;
+}
+
+void TestFtpClient::unansweredPasvPortTimesOut() {
+    // PASV is the last way to a data connection: a port that never takes it is waited for as long as any other
+    // answer of the server, and is then a time-out like any other.
+    QFETCH(bool, epsvRefused);
+    Session s(true);
+    s.client.setTimeout(1);
+    if (epsvRefused)
+        s.server.setReply("EPSV", 502);
+    else
+        s.server.setExtendedPassivePort(ScriptedFtpServer::DataPort::Unanswered);
+    s.server.setPassivePort(ScriptedFtpServer::DataPort::Unanswered);
+    QCOMPARE(s.client.Connect(), 0);
+    QCOMPARE(s.client.PutFile(s.localFile("a", "abc"), QStringLiteral("a")), int(FtpError::TimedOut));
+    QCOMPARE(s.events.errorCodes(), QList<int>{int(FtpError::TimedOut)});
+    QVERIFY(!s.client.IsConnected());
+    QVERIFY(s.server.transcript().contains("PASV"));
+    QVERIFY(!s.server.transcript().contains("STOR a"));
 }
 
 void TestFtpClient::missingDataConnectionIsAnError() {

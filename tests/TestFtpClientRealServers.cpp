@@ -87,6 +87,7 @@ private slots:
     void uploadPastTheQuotaIsRefused();
     void abortInTheMiddleOfAnUpload_data() { addServerRows(); }
     void abortInTheMiddleOfAnUpload();
+    void uploadDrainingPastTheTimeoutArrivesWhole();
 
 private:
     void addServerRows() {
@@ -316,6 +317,28 @@ void TestFtpClientRealServers::abortInTheMiddleOfAnUpload() {
     QCOMPARE(c.ftp.MakeDirectory(QStringLiteral("after-abort")), 0);
     QCOMPARE(c.events.replyCodes().last(), 257);
     QVERIFY(QFileInfo(ftpd->filePath("after-abort")).isDir());
+}
+
+void TestFtpClientRealServers::uploadDrainingPastTheTimeoutArrivesWhole() {
+    // A server with a rate cap reads a file that the kernel's socket buffers took almost at once: the program hands
+    // over its last byte seconds into an upload of fifteen, and the server says nothing until it has read the rest.
+    // What the server takes meanwhile is the sign that the transfer is alive, so the time-out must not cut it.
+    FtpServerOptions options;
+    options.bytesPerSecond = 200 * 1024;
+    const auto ftpd = MakeServer(Server::Vsftpd, options);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    QTemporaryDir local;
+    const QString path = local.filePath("slow.bin");
+    const QByteArray hash = writeRandomFile(path, 3 * 1000 * 1000);
+
+    Client c(*ftpd);
+    c.ftp.setTimeout(10);
+    QCOMPARE(c.ftp.Connect(), 0);
+    QCOMPARE(c.ftp.PutFile(path, QStringLiteral("slow.bin")), 0);
+    QVERIFY2(c.events.errorCodes().isEmpty(), qPrintable(c.events.texts.join(", ")));
+    QVERIFY(c.events.has("reply 226"));
+    QCOMPARE(fileHash(ftpd->filePath("slow.bin")), hash);
+    QVERIFY(c.ftp.IsConnected());
 }
 
 QTEST_GUILESS_MAIN(TestFtpClientRealServers)

@@ -23,6 +23,9 @@ private slots:
     void scrambleRoundTrip_data();
     void scrambleRoundTrip();
     void scrambleStoredForm();
+    void scrambleKeyIsTheConfiguredText();
+    void scrambleStoredFormUnderTheDefaultKey_data();
+    void scrambleStoredFormUnderTheDefaultKey();
     void unscramble_data();
     void unscramble();
 
@@ -146,6 +149,46 @@ void TestSharedHelpers::scrambleStoredForm() {
     QCOMPARE(ScramblePassword(one, "DEC"), QString("a"));
     // The mode is compared exactly.
     QCOMPARE(ScramblePassword("ab", "enc"), QString("ab"));
+}
+
+namespace {
+
+// The key text the build was configured with, as the build wrote it down.
+QByteArray ConfiguredKeyText() {
+    QFile file(QStringLiteral(VORLICK_BUILD_DIR "/generated/ScrambleKeyText.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+void TestSharedHelpers::scrambleKeyIsTheConfiguredText() {
+    // Every other expected stored form here is worked out from the key the build uses, so only this comparison sees
+    // a key that lost or gained a byte between the configured text and the code.
+    QCOMPARE(ScrambleKey(), ConfiguredKeyText());
+}
+
+void TestSharedHelpers::scrambleStoredFormUnderTheDefaultKey_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("stored");
+    // Worked out by hand from the codes of "Pumice lanterns hum": P 80, u 117, m 109, i 105, c 99, e 101, blank 32,
+    // l 108, a 97, n 110, t 116, r 114, s 115, h 104.
+    QTest::newRow("two characters") << "ab"
+                                    << "49,23"; // 97^80, 98^117
+    QTest::newRow("one past the key's length")
+        << QString(20, u'a') << "49,20,12,8,2,4,65,13,0,15,21,4,19,15,18,65,9,20,12,49";
+    QTest::newRow("letters and digits") << "secret99"
+                                        << "35,16,14,27,6,17,25,85";
+}
+
+void TestSharedHelpers::scrambleStoredFormUnderTheDefaultKey() {
+    // Files written by other installations hold these forms; a build with the default key must read and write them.
+    QFETCH(QString, password);
+    QFETCH(QString, stored);
+    if (ConfiguredKeyText() != "Pumice lanterns hum") {
+        QSKIP("built with a key of its own");
+    }
+    QCOMPARE(ScramblePassword(password, "ENC"), stored);
+    QCOMPARE(ScramblePassword(stored, "DEC"), password);
 }
 
 void TestSharedHelpers::unscramble_data() {

@@ -77,6 +77,8 @@ private slots:
     void serverStoppedReconnectsUntilBack();
     void stopReturnsToIdle();
     void abortOfAnUploadTheKernelHoldsIsPrompt();
+    void stopKeepsAFirstUploadTheKernelHolds_data();
+    void stopKeepsAFirstUploadTheKernelHolds();
     void closingDuringUploadAbortsSavesAndEnds_data();
     void closingDuringUploadAbortsSavesAndEnds();
 
@@ -495,6 +497,60 @@ void TestUploadCycle::abortOfAnUploadTheKernelHoldsIsPrompt() {
     QCOMPARE(FileCommands(server_->commands()),
              (QStringList{"STOR report.txt", "STOR Vorlick.tmp", "ABOR", "STOR Vorlick.tmp", "DELE report.txt",
                           "RNFR Vorlick.tmp", "RNTO report.txt"}));
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycle::stopKeepsAFirstUploadTheKernelHolds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("whole"); // else the upload is aborted and the server keeps part of it
+    QTest::newRow("Stop") << "Stop" << true;
+    QTest::newRow("Exit, which quits first") << "Exit" << true;
+    QTest::newRow("window closed, which aborts") << "close" << false;
+}
+
+void TestUploadCycle::stopKeepsAFirstUploadTheKernelHolds() {
+    // A slow server and a first upload that the kernel's socket buffers took whole at once: the program has handed
+    // over every byte, and the server reads on for seconds. A quit must leave that to finish, since the final name
+    // would otherwise keep a short file; only the window's closing, which aborts the running upload, cuts it.
+    QFETCH(QString, how);
+    QFETCH(bool, whole);
+    FtpServerOptions options;
+    options.bytesPerSecond = 400 * 1024;
+    server_ = MakeServer(Server::Vsftpd, options);
+    VORLICK_START_REAL_FTP_SERVER(*server_);
+    const QByteArray content = Version(1, 2 * 1024 * 1024);
+    driver_->writeLocal(QStringLiteral("report.txt"), content);
+    const QString finalPath = server_->filePath(QStringLiteral("report.txt"));
+    driver_->startOn(*server_, Every(QStringLiteral("5"), QStringLiteral("seconds")), local_);
+    QVERIFY(WaitFor([&] { return driver_->window()->TransferState == 8 && QFileInfo(finalPath).size() > 0; }));
+    QTest::qWait(300);
+    QVERIFY(QFileInfo(finalPath).size() < content.size() / 2);
+
+    if (how == QLatin1String("Stop")) {
+        driver_->pressStart();
+        QVERIFY(driver_->isIdle());
+    } else if (how == QLatin1String("Exit")) {
+        driver_->window()->mnuExit->trigger();
+        QCOMPARE(driver_->programEnds, 1);
+    } else {
+        driver_->window()->close();
+        QCOMPARE(driver_->programEnds, 1);
+    }
+    // The server reads on until the data ends, with the file or with the reset.
+    qint64 size = -1;
+    QVERIFY(WaitFor(
+        [&] {
+            const qint64 before = QFileInfo(finalPath).size();
+            QTest::qWait(1000);
+            size = QFileInfo(finalPath).size();
+            return size == before;
+        },
+        20000));
+    if (whole) {
+        QCOMPARE(FileContents(finalPath), content);
+    } else {
+        QVERIFY2(size < content.size(), qPrintable(QString::number(size)));
+    }
     QVERIFY(driver_->messages.isEmpty());
 }
 

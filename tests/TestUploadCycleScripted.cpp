@@ -3,17 +3,23 @@
 #include "app/core/Clock.h"
 #include "main/frmVorlick.h"
 #include "platform/ftp/FtpClient.h"
+#include "platform/gui/ImageControl.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ThreeDButton.h"
 #include "platform/gui/Timer.h"
 #include "support/CycleDriver.h"
+#include "support/Mouse.h"
 #include "support/ScriptedFtpServer.h"
+#include "windows/frmAbout.h"
+#include "windows/frmEasterEgg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace vorlick;
@@ -58,6 +64,7 @@ private slots:
     void replyRowsThatStopWithAMessage_data();
     void replyRowsThatStopWithAMessage();
     void retryingAfterAnErrorInsideStartsConnectCall();
+    void stopAndStartBeforeAQueuedRetryKeepTheNewRetry();
     void laterUploadRefusedWithLoginCodeReconnects();
     void failedDeleteAndRenameReset_data();
     void failedDeleteAndRenameReset();
@@ -69,12 +76,16 @@ private slots:
     void connectionLostWhileDeletingOrRenamingReconnects_data();
     void connectionLostWhileDeletingOrRenamingReconnects();
     void openStoppingMessageHoldsTheChecks();
+    void modalWindowAskedForDuringACycleStepOpensAfterIt_data();
+    void modalWindowAskedForDuringACycleStepOpensAfterIt();
     void longPasswordAndPathSurviveClosing();
 
 private:
     // Starts a cycle on the scripted server and waits for its first upload.
     bool startAndUpload(const QString& remote = QString(), const QString& interval = QStringLiteral("5"),
                         const QString& unit = QStringLiteral("seconds"));
+    // Opens the window on a host name that the component refuses inside its connect call, before anything is sent.
+    frmVorlick* openWithHostRefusedInsideConnect();
 
     std::unique_ptr<CycleDriver> driver_;
     std::unique_ptr<ScriptedFtpServer> server_;
@@ -109,6 +120,15 @@ bool TestUploadCycleScripted::startAndUpload(const QString& remote, const QStrin
     driver_->open(settings, server_->port());
     driver_->pressStart();
     return WaitFor([this] { return driver_->sawStatus(QStringLiteral("Successful first upload")); });
+}
+
+frmVorlick* TestUploadCycleScripted::openWithHostRefusedInsideConnect() {
+    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
+    settings.file = local_;
+    settings.password = QStringLiteral("secret");
+    frmVorlick* window = driver_->open(settings, server_->port());
+    window->txtHostName->setText(QStringLiteral("127.0.0.1\nNOOP"));
+    return window;
 }
 
 void TestUploadCycleScripted::remoteDirectoryComesBeforeTheFirstUpload() {
@@ -402,11 +422,7 @@ void TestUploadCycleScripted::retryingAfterAnErrorInsideStartsConnectCall() {
     // during a pause, and leaves the short timer to the connected event.
     ManualClock clock;
     SetClock(&clock);
-    CycleSettings settings = Every(QStringLiteral("300"), QStringLiteral("milliseconds"));
-    settings.file = local_;
-    settings.password = QStringLiteral("secret");
-    frmVorlick* window = driver_->open(settings, server_->port());
-    window->txtHostName->setText(QStringLiteral("127.0.0.1\nNOOP"));
+    frmVorlick* window = openWithHostRefusedInsideConnect();
     QString statusAfterStart;
     QString captionAfterStart;
     bool openAfterStart = false;
@@ -436,6 +452,38 @@ void TestUploadCycleScripted::retryingAfterAnErrorInsideStartsConnectCall() {
     QVERIFY(window->tmrShortIntervals->Enabled());
     QVERIFY(window->Frame1->isEnabled());
     QCOMPARE(driver_->startCaption(), QStringLiteral("Stop"));
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::stopAndStartBeforeAQueuedRetryKeepTheNewRetry() {
+    // A connect that fails inside Start's call queues its retry for after the call. A Stop and a new Start that
+    // both come before that retry runs: the old retry must not run for the new cycle, and the new cycle's own
+    // failure must still bring a retry, or it would say "Stop" and never connect.
+    ManualClock clock;
+    SetClock(&clock);
+    frmVorlick* window = openWithHostRefusedInsideConnect();
+    QString captionAfterRestart;
+    // All three clicks in one event, so that the first retry is still queued when the second Start runs.
+    QTimer::singleShot(0, this, [&] {
+        window->cmdStart->setValue(1);
+        driver_->pressStart();
+        driver_->pressStart();
+        captionAfterRestart = driver_->startCaption();
+    });
+    int pauses = 0;
+    StepRunner steps;
+    steps.when([&] { return window->Recovering; },
+               [&] {
+                   ++pauses;
+                   window->txtHostName->setText(QStringLiteral("127.0.0.1"));
+                   clock.advanceSeconds(3);
+               });
+    steps.when([this] { return driver_->status() == QLatin1String("Successful first upload"); });
+    QVERIFY(steps.run(10000));
+    QCOMPARE(captionAfterRestart, QStringLiteral("Stop"));
+    QCOMPARE(pauses, 1);
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
     QCOMPARE(server_->stored(QStringLiteral("report.txt")), content_);
     QVERIFY(driver_->messages.isEmpty());
 }
@@ -657,6 +705,85 @@ void TestUploadCycleScripted::openStoppingMessageHoldsTheChecks() {
     QCOMPARE(driver_->messages, QStringList{QStringLiteral("Login failed. Check username and password.")});
     QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
     QVERIFY(driver_->isIdle());
+}
+
+void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt_data() {
+    QTest::addColumn<bool>("hiddenWindow"); // else the About box
+    QTest::addColumn<bool>("duringPause");  // else during a check's wait for its source file
+    QTest::newRow("About box, from the menu, during a check") << false << false;
+    QTest::newRow("hidden window, from the About box, during a check") << true << false;
+    QTest::newRow("About box, from the menu, during the pause before a reconnect") << false << true;
+}
+
+void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt() {
+    // A modal window asked for while the cycle pumps inside one of its steps: a check waiting for its source file,
+    // the pause before a reconnect. Opened inside that step, the window would hold it until it closed, and with it
+    // every later check; it opens once the step has returned instead, and the cycle goes on beneath it. The hidden
+    // window is asked for from the About box, which is open already.
+    QFETCH(bool, hiddenWindow);
+    QFETCH(bool, duringPause);
+    ManualClock clock;
+    if (duringPause) {
+        SetClock(&clock);
+    }
+    QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    frmVorlick* window = driver_->window();
+    const auto about = [] { return frmAbout::HasDefaultInstance() ? frmAbout::DefaultInstance() : nullptr; };
+    const auto hidden = [] { return frmEasterEgg::HasDefaultInstance() ? frmEasterEgg::DefaultInstance() : nullptr; };
+    const auto aboutOpen = [&] { return about() != nullptr && about()->isVisible(); };
+    const auto hiddenOpen = [&] { return hidden() != nullptr && hidden()->isVisible(); };
+    const auto askedForOpen = [&] { return hiddenWindow ? hiddenOpen() : aboutOpen(); };
+    const auto closeAll = [&] {
+        if (hiddenOpen()) {
+            hidden()->imgMove_Click();
+        }
+        if (aboutOpen()) {
+            QTest::mouseClick(about()->cmdOk, Qt::LeftButton);
+        }
+    };
+    // Should a window hold the cycle after all, this closes it, so that the test fails instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, this, closeAll);
+    giveUp.start(15000);
+
+    bool openDuringTheStep = true;
+    const QByteArray whileOpen = QByteArray(20000, 'o') + "while the window is open";
+    const auto askForTheWindow = [&] {
+        if (hiddenWindow) {
+            QVERIFY(about()->hiddenWindowArmed());
+            testing::DoubleClick(about()->Image1);
+        } else {
+            window->mnAbout->trigger();
+        }
+        openDuringTheStep = askedForOpen();
+    };
+    StepRunner steps;
+    if (hiddenWindow) {
+        // Picked from the event loop, so that the steps below run inside the box's own.
+        steps.when([] { return true; }, [&] { QTimer::singleShot(0, window->mnAbout, &QAction::trigger); });
+        steps.when(aboutOpen, [&] { testing::DoubleClick(about(), QPoint(320, 120)); });
+    }
+    if (duringPause) {
+        steps.when([] { return true; },
+                   [&] { QTimer::singleShot(0, this, [window] { window->HandleRuntimeError(70); }); });
+        steps.when([&] { return window->Recovering; },
+                   [&] {
+                       askForTheWindow();
+                       clock.advanceSeconds(3);
+                   });
+    } else {
+        steps.when([] { return true; }, [&] { QFile::remove(local_); });
+        steps.when([&] { return driver_->status() == QLatin1String("Waiting for source."); }, askForTheWindow);
+        steps.after(300, [&] { driver_->writeLocal(QStringLiteral("report.txt"), content_); });
+    }
+    steps.when(askedForOpen, [&] { driver_->writeLocal(QStringLiteral("report.txt"), whileOpen); });
+    steps.when([&] { return server_->stored(QStringLiteral("report.txt")) == whileOpen && askedForOpen(); }, closeAll);
+    QVERIFY(steps.run(20000));
+    QVERIFY(!openDuringTheStep);
+    QVERIFY(!aboutOpen() && !hiddenOpen());
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), duringPause ? 2 : 1);
+    QVERIFY(driver_->messages.isEmpty());
 }
 
 void TestUploadCycleScripted::longPasswordAndPathSurviveClosing() {

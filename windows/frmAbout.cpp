@@ -1,6 +1,7 @@
 #include "windows/frmAbout.h"
 
 #include "app/gui/CenterForm.h"
+#include "app/gui/ModalOpening.h"
 #include "main/frmVorlick.h"
 #include "platform/gui/ImageControl.h"
 #include "platform/gui/ProgramFont.h"
@@ -137,7 +138,8 @@ void frmAbout::Form_DblClick() {
 
 void frmAbout::Image1_DblClick() {
     if (HiddenWindowArmed) {
-        frmEasterEgg::ShowModal(this);
+        // The hidden window runs the whole program inside its animation, and it must not do so inside a check.
+        OpenModalWindow(this, [this] { frmEasterEgg::ShowModal(this); });
     }
 }
 

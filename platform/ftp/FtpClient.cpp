@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,9 +34,14 @@ namespace {
 constexpr qint64 MinUploadQueueBytes = 256 * 1024;
 constexpr int MaxTimeoutSeconds = 24 * 60 * 60;
 constexpr int QuitGraceMs = 2000;
-// How long a data connection may take to be accepted before the passive port counts as unreachable. Far shorter
-// than the session's time-out: a port that a firewall swallows must cost a PASV retry, not the connection.
-constexpr int DataConnectLimitMs = 10 * 1000;
+// How long a data connection to the port EPSV named may take to be accepted before that port counts as
+// unreachable. Far shorter than the session's time-out: a port that a firewall swallows must cost a PASV retry, not
+// the connection.
+constexpr int EpsvConnectLimitMs = 10 * 1000;
+// How often a running upload looks at how much of it the server has taken. The kernel holds megabytes of an upload
+// that a slow server reads at its own pace, long after the last byte has left the program; what the server takes
+// meanwhile is the only sign of life the transfer gives.
+constexpr int UploadLookMs = 500;
 // A download is made durable before it replaces an old file. Left to that sync, the disk writes a large download
 // only after the last byte has come, which doubles its time; handing each stretch to the disk as it is written lets
 // the disk work while the network delivers, and the sync waits for the last one only.
@@ -194,6 +201,16 @@ private:
     bool m_placed = false;
 };
 
+// What the kernel holds of the bytes written to the socket that the peer has not acknowledged yet, sent or not;
+// -1 when it cannot tell.
+qint64 unacknowledgedBytes(QTcpSocket* socket) {
+    const qintptr descriptor = socket->socketDescriptor();
+    int queued = 0;
+    if (descriptor < 0 || ::ioctl(int(descriptor), SIOCOUTQ, &queued) != 0)
+        return -1;
+    return queued;
+}
+
 void startWriteback(QFileDevice& file, qint64& handedToDisk) {
     const qint64 written = file.pos();
     if (written - handedToDisk < WritebackStretchBytes || !file.flush())
@@ -221,6 +238,8 @@ struct FtpClient::Operation {
     std::unique_ptr<QFile> source;
     bool sourceEnd = false;
     bool allSent = false;
+    qint64 bytesWritten = 0;   // handed to the data socket so far
+    qint64 bytesDelivered = 0; // of those, acknowledged by the server at the last look
     bool lastSentWasCr = false;
     // The download's file while it comes: a QSaveFile, which syncs it before it takes the name, or a FileBeside.
     std::unique_ptr<QFileDevice> target;
@@ -242,6 +261,8 @@ struct FtpClient::Operation {
 FtpClient::FtpClient(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FtpClient::timedOut);
+    m_uploadWatch.setInterval(UploadLookMs);
+    connect(&m_uploadWatch, &QTimer::timeout, this, &FtpClient::noteUploadProgress);
 }
 
 FtpClient::~FtpClient() {
@@ -340,7 +361,7 @@ int FtpClient::Disconnect() {
     }
     m_aborting = false;
     m_abortOk = false;
-    dropConnection();
+    dropConnection(UploadEnd::KeepSent);
     finishOperation(FtpError::Aborted);
     return 0;
 }
@@ -845,10 +866,12 @@ void FtpClient::handleTransferReply(const FtpReply& reply) {
     if (reply.code < 200) {
         postReply(reply);
         op.preliminary = true;
-        if (op.transfer == Transfer::Store)
+        if (op.transfer == Transfer::Store) {
+            m_uploadWatch.start();
             pumpUpload();
-        else if (op.transfer != Transfer::Retrieve)
+        } else if (op.transfer != Transfer::Retrieve) {
             op.outcome->started = true;
+        }
         wakeWaiters();
         return;
     }
@@ -949,7 +972,9 @@ void FtpClient::openDataConnection(quint16 port) {
     connect(m_data, &QIODevice::bytesWritten, this, &FtpClient::pumpUpload);
     connect(m_data, &QAbstractSocket::disconnected, this, &FtpClient::dataClosed);
     connect(m_data, &QAbstractSocket::errorOccurred, this, &FtpClient::dataFailed);
-    m_timer.start(std::min(DataConnectLimitMs, m_timeoutSeconds * 1000));
+    // A PASV port is the last road there is: it gets the session's time-out, as every other wait does.
+    const int limitMs = m_timeoutSeconds * 1000;
+    m_timer.start(m_op->dataViaEpsv ? std::min(EpsvConnectLimitMs, limitMs) : limitMs);
     m_data->connectToHost(m_control->peerAddress(), port);
 }
 
@@ -1058,6 +1083,7 @@ void FtpClient::pumpUpload() {
             block = wire;
         }
         m_data->write(block);
+        op.bytesWritten += block.size();
     }
     if (op.sourceEnd && m_data->bytesToWrite() == 0) {
         op.allSent = true;
@@ -1116,13 +1142,35 @@ void FtpClient::maybeFinishTransfer() {
     finishOperation(FtpError::None);
 }
 
-void FtpClient::closeDataConnection() {
+bool FtpClient::noteUploadProgress() {
+    if (!m_op || m_op->transfer != Transfer::Store || !m_data || m_aborting) {
+        m_uploadWatch.stop();
+        return false;
+    }
+    const qint64 unacknowledged = unacknowledgedBytes(m_data);
+    if (unacknowledged < 0)
+        return false;
+    // Counted from what has been written, so that the kernel taking new blocks from our buffer while the server
+    // reads older ones shows as the progress it is.
+    const qint64 delivered = m_op->bytesWritten - m_data->bytesToWrite() - unacknowledged;
+    if (delivered <= m_op->bytesDelivered)
+        return false;
+    m_op->bytesDelivered = delivered;
+    armTimer();
+    return true;
+}
+
+void FtpClient::closeDataConnection(UploadEnd end) {
+    m_uploadWatch.stop();
     if (!m_data)
         return;
     QTcpSocket* data = m_data;
     m_data = nullptr;
     data->disconnect(this);
-    if (m_op && m_op->transfer == Transfer::Store && (!m_op->allSent || !m_op->finalReceived))
+    // An upload the server has not confirmed is reset, so that the server sees a failed transfer. One that the
+    // kernel holds whole ends in the FIN that went out after its last byte when the caller keeps what was sent.
+    const bool unconfirmedUpload = m_op && m_op->transfer == Transfer::Store && !m_op->finalReceived;
+    if (unconfirmedUpload && (!m_op->allSent || end == UploadEnd::Reset))
         resetOnClose(data);
     data->abort();
     data->deleteLater();
@@ -1167,12 +1215,12 @@ void FtpClient::failOperationAndDrop(FtpError error, const QString& extra) {
     finishOperation(error, extra);
 }
 
-void FtpClient::dropConnection() {
+void FtpClient::dropConnection(UploadEnd end) {
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
         m_lookupId = -1;
     }
-    closeDataConnection();
+    closeDataConnection(end);
     if (m_control) {
         QTcpSocket* control = m_control;
         m_control = nullptr;
@@ -1194,10 +1242,13 @@ void FtpClient::timedOut() {
         failOperationAndDrop(FtpError::AbortFailed, ftpErrorText(FtpError::TimedOut));
         return;
     }
-    if (m_op && m_step == Step::DataConnect) {
+    if (m_op && m_step == Step::DataConnect && m_op->dataViaEpsv) {
         dataConnectFailed(FtpError::DataConnectionFailed, QStringLiteral("The data port did not answer"));
         return;
     }
+    // A last look at the upload: the server may have taken more since the watch looked.
+    if (noteUploadProgress())
+        return;
     if (m_op)
         failOperationAndDrop(FtpError::TimedOut, QString());
 }

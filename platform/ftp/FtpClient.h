@@ -39,11 +39,15 @@ namespace vorlick {
 //
 // Data connections go to the port EPSV names; a refused EPSV, or an EPSV port that refuses the connection or does
 // not take it within 10 seconds (Timeout when that is shorter), brings PASV for that transfer and the rest of the
-// session. Every other wait for the server is bounded by `Timeout` seconds of silence; a time-out closes the
-// connection and is reported as FtpError::TimedOut. A wait also ends when the client is destroyed or the application
-// quits during it: the call returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped.
-// At most one command is on the wire at a time. Arguments with CR or LF are refused before anything is sent. The
-// password never appears in any text the component hands out.
+// session. Every other wait for the server, the connect to a PASV port included, is bounded by `Timeout` seconds of
+// silence; a time-out closes the connection and is reported as FtpError::TimedOut. An upload is silent only while the
+// server takes none of it: the bytes the kernel still holds for a server that reads slowly count as progress while they
+// drain, also after the last of them has left the program. (What the server's own kernel has taken and its program has
+// yet to read gives no sign at all, so a server that buffers more than it reads in `Timeout` seconds still times out at
+// the end of the file.) A wait also ends when the client is destroyed or the application quits during it: the call
+// returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one command is on
+// the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never appears in any
+// text the component hands out.
 //
 // Names are the server's bytes: replies and listings become text, and command arguments bytes, through the lossless
 // mapping of FtpNames.h (valid UTF-8 as its text, any other byte as an escape code point that goes back to the same
@@ -115,14 +119,16 @@ public:
     // Resolves the host, connects, logs in with USER/PASS. Connected follows the 230 reply.
     int Connect();
     // Sends QUIT when the session is idle and closes the connection at once; a running command or transfer is
-    // dropped (the data connection of an upload without its final reply is reset, also when every byte has been
-    // handed to the socket). Returns 0, also when no connection is open.
+    // dropped. An upload that the kernel holds whole keeps it: its data connection ends with the FIN that followed
+    // its last byte, and a server that is still reading gets the whole file. An upload not yet handed over whole is
+    // reset. Returns 0, also when no connection is open.
     int Disconnect();
     // Ends the running operation: a transfer's data connection is closed (reset for an upload without its final
-    // reply, as in Disconnect), ABOR sent and the server's replies to the transfer and to ABOR are consumed without
-    // events. Returns 0 on success and when nothing runs; on a failure the connection is dropped and
-    // FtpError::AbortFailed returned. Replies posted before the call and not yet delivered are dropped, in every
-    // case: none of them reaches a handler once Abort has returned.
+    // reply, also when the kernel holds all of it, so that a slow server does not read the rest before ABOR), ABOR
+    // sent and the server's replies to the transfer and to ABOR are consumed without events. Returns 0 on success and
+    // when nothing runs; on a failure the connection is dropped and FtpError::AbortFailed returned. Replies posted
+    // before the call and not yet delivered are dropped, in every case: none of them reaches a handler once Abort has
+    // returned.
     int Abort();
 
     // Read: the server's current directory (PWD); empty when it cannot be had, which is reported like the failure
@@ -191,6 +197,9 @@ private:
         TransferCommand // STOR, RETR, LIST or NLST sent; the data flows once 1xx arrives
     };
     enum class Transfer { None, Store, Retrieve, Listing, NameListing };
+    // How the data connection of an upload without its final reply ends: reset, or (when the kernel holds all of
+    // the upload) left to deliver it and end with FIN.
+    enum class UploadEnd { Reset, KeepSent };
     struct Operation;
 
     int startCommand(Step step, const QByteArray& verb, const QString& argument);
@@ -218,13 +227,14 @@ private:
     void dataClosed();
     void dataFailed();
     void pumpUpload();
+    bool noteUploadProgress();
     bool writeDownloaded(const QByteArray& bytes);
     QString syncUnsyncedFolders();
     void maybeFinishTransfer();
     void finishOperation(FtpError error, const QString& extra = QString());
     void failOperationAndDrop(FtpError error, const QString& extra);
-    void dropConnection();
-    void closeDataConnection();
+    void dropConnection(UploadEnd end = UploadEnd::Reset);
+    void closeDataConnection(UploadEnd end = UploadEnd::Reset);
     void timedOut();
     void armTimer();
 
@@ -286,6 +296,7 @@ private:
     QTcpSocket* m_data = nullptr;
     FtpReplyParser m_parser;
     QTimer m_timer;
+    QTimer m_uploadWatch; // looks at what the server has taken of a running upload
     QList<QEventLoop*> m_waiters;
     QList<PendingEvent> m_pending; // events posted and not yet emitted, oldest first
     bool m_emitScheduled = false;

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace vorlick {
 
 namespace {
@@ -22,6 +24,9 @@ quint16 deadPort() {
 ScriptedFtpServer::ScriptedFtpServer(QObject* parent) : QObject(parent) {
     m_server = new QTcpServer(this);
     connect(m_server, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptControl);
+    m_rateTimer = new QTimer(this);
+    m_rateTimer->setInterval(20);
+    connect(m_rateTimer, &QTimer::timeout, this, &ScriptedFtpServer::readData);
 }
 
 ScriptedFtpServer::~ScriptedFtpServer() {
@@ -57,6 +62,10 @@ void ScriptedFtpServer::setFinalReply(const QByteArray& verb, int code, const QS
     m_script[verb].finalText = text;
 }
 
+void ScriptedFtpServer::setFinalDelay(const QByteArray& verb, int milliseconds) {
+    m_script[verb].finalDelayMs = milliseconds;
+}
+
 void ScriptedFtpServer::setDelay(const QByteArray& verb, int milliseconds) {
     m_script[verb].delayMs = milliseconds;
 }
@@ -85,8 +94,16 @@ void ScriptedFtpServer::setExtendedPassivePort(DataPort port) {
     m_epsvPort = port;
 }
 
+void ScriptedFtpServer::setPassivePort(DataPort port) {
+    m_pasvPort = port;
+}
+
 void ScriptedFtpServer::setHoldDataAfter(qint64 bytes) {
     m_holdAfterBytes = bytes;
+}
+
+void ScriptedFtpServer::setReadRate(qint64 bytesPerSecond) {
+    m_readRate = bytesPerSecond;
 }
 
 void ScriptedFtpServer::setAbortReplies(const QList<int>& codes) {
@@ -299,13 +316,20 @@ quint16 ScriptedFtpServer::unansweredPort() {
 void ScriptedFtpServer::answerPassive(bool extended) {
     closeData();
     quint16 port = 0;
-    if (m_noData || (extended && m_epsvPort == DataPort::Refused)) {
+    const DataPort scripted = extended ? m_epsvPort : m_pasvPort;
+    if (m_noData || scripted == DataPort::Refused) {
         port = deadPort();
-    } else if (extended && m_epsvPort == DataPort::Unanswered) {
+    } else if (scripted == DataPort::Unanswered) {
         port = unansweredPort();
     } else {
         m_dataServer = new QTcpServer(this);
         m_dataServer->listen(QHostAddress(QHostAddress::LocalHost), 0);
+        if (m_readRate > 0) {
+            // The accepted connection inherits a small receive buffer, so the kernel takes little more than the
+            // reader has read, and the client's kernel holds the rest until it is.
+            const int bytes = 32 * 1024;
+            ::setsockopt(int(m_dataServer->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+        }
         connect(m_dataServer, &QTcpServer::newConnection, this, &ScriptedFtpServer::acceptData);
         port = m_dataServer->serverPort();
     }
@@ -326,7 +350,8 @@ void ScriptedFtpServer::acceptData() {
     if (!socket)
         return;
     m_data = socket;
-    if (m_holdAfterBytes >= 0)
+    m_dataEndSeen = false;
+    if (m_holdAfterBytes >= 0 || m_readRate > 0)
         socket->setReadBufferSize(16 * 1024);
     connect(socket, &QIODevice::readyRead, this, &ScriptedFtpServer::readData);
     connect(socket, &QAbstractSocket::disconnected, this, &ScriptedFtpServer::dataEnded);
@@ -344,6 +369,9 @@ void ScriptedFtpServer::startTransferIfReady() {
         if (m_data && m_data->state() == QAbstractSocket::UnconnectedState)
             finishTransfer();
     } else {
+        m_transferClock.start();
+        if (m_readRate > 0)
+            m_rateTimer->start();
         readData();
     }
 }
@@ -355,6 +383,8 @@ void ScriptedFtpServer::readData() {
         qint64 room = m_data->bytesAvailable();
         if (m_holdAfterBytes >= 0)
             room = std::min(room, m_holdAfterBytes - m_received.size());
+        if (m_readRate > 0)
+            room = std::min(room, m_readRate * m_transferClock.elapsed() / 1000 - m_received.size());
         if (room <= 0)
             return;
         m_received.append(m_data->read(room));
@@ -366,15 +396,20 @@ void ScriptedFtpServer::readData() {
             return;
         }
     }
+    // A reader held back by its rate comes to the end of the data only once it has read all of it.
+    if (m_dataEndSeen && m_data && m_data->bytesAvailable() == 0 && m_holdAfterBytes < 0)
+        finishTransfer();
 }
 
 void ScriptedFtpServer::dataEnded() {
     if (sender() != m_data.data())
         return;
     if (m_transferVerb == "STOR") {
+        m_dataEndSeen = true;
         readData();
-        // A held transfer stands for a server that only notices the end of the data when ABOR comes.
-        if (m_holdAfterBytes >= 0)
+        // A held transfer stands for a server that only notices the end of the data when ABOR comes; a slow one
+        // notices it once it has read the rest.
+        if (m_holdAfterBytes >= 0 || !m_transferRunning || (m_data && m_data->bytesAvailable() > 0))
             return;
     }
     if (!m_transferVerb.isEmpty() && m_transferRunning)
@@ -388,6 +423,14 @@ void ScriptedFtpServer::finishTransfer() {
     closeData();
     if (verb == "STOR")
         m_files.insert(m_transferName, m_received);
+    const int delay = m_script.value(verb).finalDelayMs;
+    if (delay > 0)
+        QTimer::singleShot(delay, this, [this, verb] { sendFinalReply(verb); });
+    else
+        sendFinalReply(verb);
+}
+
+void ScriptedFtpServer::sendFinalReply(const QByteArray& verb) {
     const Scripted scripted = m_script.value(verb);
     if (scripted.finalCode != 0)
         reply(scripted.finalCode, scripted.finalText.isEmpty() ? QStringLiteral("Scripted final") : scripted.finalText);
@@ -396,6 +439,7 @@ void ScriptedFtpServer::finishTransfer() {
 }
 
 void ScriptedFtpServer::closeData() {
+    m_rateTimer->stop();
     if (m_dataServer) {
         m_dataServer->close();
         m_dataServer->deleteLater();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -10,13 +11,15 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace vorlick {
 
 // An FTP server for tests, on 127.0.0.1 and a free port, that answers each command with a default reply unless the
 // test has scripted another one: a reply code for a command, a delay, silence, a closed connection, no data
-// connection, a data connection that stops being read. It keeps a transcript of the commands it received and notes
-// every command that came before the previous one had its final reply. One client at a time.
+// connection, a data connection that stops being read or is read slowly, a final reply that comes late. It keeps a
+// transcript of the commands it received and notes every command that came before the previous one had its final reply.
+// One client at a time.
 class ScriptedFtpServer : public QObject {
     Q_OBJECT
 public:
@@ -38,15 +41,20 @@ public:
     void setReplyToCommand(const QString& commandLine, int code, const QString& text = QString());
     void setRawReply(const QByteArray& verb, const QByteArray& bytes); // sent as they are, line ends included
     void setFinalReply(const QByteArray& verb, int code, const QString& text = QString()); // after a transfer's data
+    void setFinalDelay(const QByteArray& verb, int milliseconds); // the final reply comes this long after the data
     void setDelay(const QByteArray& verb, int milliseconds);
-    void setSilent(const QByteArray& verb);        // the command is never answered
-    void setCloseOn(const QByteArray& verb);       // the control connection is closed when the command arrives
-    void clearScript(const QByteArray& verb);      // the command gets its default reply again
-    void setCloseAfterBytes(qint64 bytes);         // mid-STOR: both connections closed once this much data arrived
-    void setNoDataConnection(bool on);             // EPSV and PASV name a port where nobody listens
-    void setExtendedPassivePort(DataPort port);    // what EPSV's port does; PASV keeps working
-    void setHoldDataAfter(qint64 bytes);           // STOR data is read up to this much, then no more; only ABOR ends it
-    void setAbortReplies(const QList<int>& codes); // what ABOR gets during a transfer; default 426, then 226
+    void setSilent(const QByteArray& verb);     // the command is never answered
+    void setCloseOn(const QByteArray& verb);    // the control connection is closed when the command arrives
+    void clearScript(const QByteArray& verb);   // the command gets its default reply again
+    void setCloseAfterBytes(qint64 bytes);      // mid-STOR: both connections closed once this much data arrived
+    void setNoDataConnection(bool on);          // EPSV and PASV name a port where nobody listens
+    void setExtendedPassivePort(DataPort port); // what EPSV's port does; PASV keeps working
+    void setPassivePort(DataPort port);         // what PASV's port does; EPSV keeps working
+    void setHoldDataAfter(qint64 bytes);        // STOR data is read up to this much, then no more; only ABOR ends it
+    // STOR data is read at most this fast, and the data connections of passive replies given from now on take only
+    // a little into the kernel ahead of the reader, as a server with a rate cap: the client sees what is read.
+    void setReadRate(qint64 bytesPerSecond);
+    void setAbortReplies(const QList<int>& codes);     // what ABOR gets during a transfer; default 426, then 226
     void setPasvAddress(const QString& dottedAddress); // the address PASV names; default 127.0.0.1
     void setPassword(const QString& password);         // PASS with anything else gets 530; default: any
     void setFile(const QString& name, const QByteArray& content);
@@ -74,6 +82,7 @@ private:
         bool close = false;
         int finalCode = 0;
         QString finalText;
+        int finalDelayMs = 0;
     };
 
     void acceptControl();
@@ -88,6 +97,7 @@ private:
     void readData();
     void dataEnded();
     void finishTransfer();
+    void sendFinalReply(const QByteArray& verb);
     void closeData();
 
     QTcpServer* m_server = nullptr;
@@ -102,8 +112,13 @@ private:
 
     qint64 m_closeAfterBytes = -1;
     qint64 m_holdAfterBytes = -1;
+    qint64 m_readRate = 0;
+    QTimer* m_rateTimer = nullptr; // reads on while a rate-capped transfer runs
+    QElapsedTimer m_transferClock;
+    bool m_dataEndSeen = false; // the client closed the data connection; what it sent may still wait to be read
     bool m_noData = false;
     DataPort m_epsvPort = DataPort::Working;
+    DataPort m_pasvPort = DataPort::Working;
     QTcpServer* m_unanswered = nullptr; // listens with a full accept queue; created when first needed
     QTcpSocket* m_queueFiller = nullptr;
     QList<int> m_abortReplies{426, 226};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+namespace vorlick {
+
+// A modal window runs an event loop of its own until it closes. Opened from inside a handler that pumps (a check
+// waiting for its source, a reply handler, the pause before a reconnect), it would hold that handler, and all that
+// waits for the handler to return, until the window closed. The upload cycle's handlers keep such windows out for
+// as long as they run; a window asked for meanwhile opens from the event loop once the last of them has returned,
+// and the cycle goes on beneath it.
+class KeepModalWindowsOut {
+public:
+    KeepModalWindowsOut();
+    ~KeepModalWindowsOut();
+    KeepModalWindowsOut(const KeepModalWindowsOut&) = delete;
+    KeepModalWindowsOut& operator=(const KeepModalWindowsOut&) = delete;
+};
+
+// Runs `open` now when no handler keeps modal windows out, else once the last such handler has returned; never when
+// `context` is gone by then.
+void OpenModalWindow(QObject* context, std::function<void()> open);
+
+} // namespace vorlick
