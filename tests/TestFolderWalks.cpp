@@ -12,6 +12,7 @@
 #include "sites/gui/FolderWalks.h"
 #include "sites/gui/frmClient.h"
 #include "support/ClientWindow.h"
+#include "support/DiskSyncs.h"
 #include "support/FileTree.h"
 #include "support/RaisedFailure.h"
 #include "support/RealFtpServers.h"
@@ -129,6 +130,10 @@ private slots:
     void localTransferRefusesSpecialFiles();
     void remoteTransferCopiesFoldersAndFiles_data() { addServerRows(); }
     void remoteTransferCopiesFoldersAndFiles();
+    void remoteTransferLeavesItsCopyOnTheDisk_data() { addServerRows(); }
+    void remoteTransferLeavesItsCopyOnTheDisk();
+    void remoteTransferLeavesWhatItFetchedOnTheDisk_data();
+    void remoteTransferLeavesWhatItFetchedOnTheDisk();
     void remoteDeleteEmptiesBottomUp_data() { addServerRows(); }
     void remoteDeleteEmptiesBottomUp();
     void hostileListingNames_data();
@@ -329,6 +334,70 @@ void TestFolderWalks::remoteTransferCopiesFoldersAndFiles() {
     client.Dir1->setPath(local.path());
     QCOMPARE(FailureOf([] { WalkRemoteTree(QStringLiteral("/src")); }), Failure::PathFileAccess);
     QCOMPARE(Digest(ReadTree(local.path())), Digest(WithFolders(tree)));
+}
+
+void TestFolderWalks::remoteTransferLeavesItsCopyOnTheDisk() {
+    QFETCH(Server, server);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    const FileTree tree{{"src/s.txt", NamedBytes("s.txt", 2000)},
+                        {"src/sub/t.bin", NamedBytes("t.bin", 200000)},
+                        {"src/sub/deeper/u.txt", NamedBytes("u.txt", 7)}};
+    WriteTree(ftpd->rootPath(), tree);
+    QVERIFY(LogInTo(*ftpd));
+    QTemporaryDir local;
+    frmClient& client = *frmClient::Default();
+    client.Dir1->setPath(local.path());
+    QStringList copies;
+    for (const QString& path : tree.keys())
+        copies << local.filePath(path);
+    const QString single = local.filePath("src/single.txt");
+
+    {
+        DiskSyncs syncs(copies);
+        WalkRemoteTree(QStringLiteral("/src"));
+        QCOMPARE(Digest(ReadTree(local.path())), Digest(WithFolders(tree)));
+        for (const QString& copy : std::as_const(copies))
+            QVERIFY2(syncs.durableUnderItsName(copy), qPrintable(copy));
+    }
+    // A file fetched on its own after the walk is on the disk before it has its name, as before the walk.
+    DiskSyncs syncs({single});
+    client.FtpClient1->GetFile(QStringLiteral("s.txt"), QStringLiteral("single.txt"));
+    QVERIFY(syncs.syncedBeforeNamed(single));
+}
+
+void TestFolderWalks::remoteTransferLeavesWhatItFetchedOnTheDisk_data() {
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<int>("failure");
+    const QByteArray two = ListingLine('-', "a.txt", 1) + ListingLine('-', "b.txt", 1);
+    // The second fetch replaces the first one's file.
+    QTest::newRow("a name listed twice") << two + ListingLine('-', "a.txt", 1) << 0;
+    QTest::newRow("a failure after two files")
+        << two + ListingLine('-', "../evil", 1) << int(FtpError::LocalNameRefused);
+}
+
+void TestFolderWalks::remoteTransferLeavesWhatItFetchedOnTheDisk() {
+    QFETCH(QByteArray, listing);
+    QFETCH(int, failure);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    session.server.setListing("total 3\r\n" + listing);
+    session.server.setFile(QStringLiteral("a.txt"), "a");
+    session.server.setFile(QStringLiteral("b.txt"), "b");
+    QTemporaryDir dir;
+    frmClient::Default()->Dir1->setPath(dir.path());
+    const QString a = dir.filePath("x/a.txt");
+    const QString b = dir.filePath("x/b.txt");
+    DiskSyncs syncs({a, b});
+
+    QCOMPARE(FailureOf([] { WalkRemoteTree(QStringLiteral("/x")); }), failure);
+
+    QCOMPARE(ReadTree(dir.path()), (FileTree{{"x/", {}}, {"x/a.txt", "a"}, {"x/b.txt", "b"}}));
+    QVERIFY(syncs.durableUnderItsName(a));
+    QVERIFY(syncs.durableUnderItsName(b));
+    if (failure == 0)
+        QVERIFY(syncs.syncedBeforeNamed(a));
 }
 
 void TestFolderWalks::remoteDeleteEmptiesBottomUp() {

@@ -1,4 +1,5 @@
 #include "platform/ftp/FtpClient.h"
+#include "support/DiskSyncs.h"
 #include "support/FtpEventRecorder.h"
 #include "support/ScriptedFtpServer.h"
 
@@ -16,6 +17,8 @@
 #include <memory>
 #include <new>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace vorlick;
 
@@ -136,6 +139,8 @@ private slots:
     void serviceClosingEndsTheSession_data();
     void serviceClosingEndsTheSession();
     void failedDownloadKeepsTheLocalFile();
+    void downloadTakesItsNameOnlyWhole_data();
+    void downloadTakesItsNameOnlyWhole();
     void disconnectIsHarmlessAndAllowsReconnecting();
     void localHostNameAndAddress();
 };
@@ -1030,6 +1035,78 @@ void TestFtpClient::failedDownloadKeepsTheLocalFile() {
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("new content"));
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::Files), QStringList{"keep.txt"});
+}
+
+void TestFtpClient::downloadTakesItsNameOnlyWhole_data() {
+    QTest::addColumn<bool>("syncEachNewFile");
+    QTest::addColumn<QString>("before"); // what has the name: "file", "link" or "nothing"
+    QTest::addColumn<int>("finalReply");
+    for (const bool syncEach : {true, false}) {
+        const char* how = syncEach ? "each synced" : "new files left to SyncNewFiles";
+        for (const char* before : {"file", "link", "nothing"}) {
+            QTest::addRow("over %s, %s", before, how) << syncEach << QString::fromLatin1(before) << 226;
+            // Every byte has come when the server calls the transfer failed.
+            QTest::addRow("failing over %s, %s", before, how) << syncEach << QString::fromLatin1(before) << 426;
+        }
+    }
+}
+
+void TestFtpClient::downloadTakesItsNameOnlyWhole() {
+    QFETCH(bool, syncEachNewFile);
+    QFETCH(QString, before);
+    QFETCH(int, finalReply);
+    Session s(true);
+    QCOMPARE(s.client.Connect(), 0);
+    const QByteArray content = patternBytes(300000);
+    s.server.setFile(QStringLiteral("r.bin"), content);
+    if (finalReply != 226)
+        s.server.setFinalReply("RETR", finalReply);
+    const QString local = s.dir.filePath("r.bin");
+    // A second name for what `local` names before the download, to show that its bytes are never written over.
+    const QString other = s.dir.filePath("other");
+    if (before == QLatin1String("file")) {
+        s.localFile("r.bin", "old bytes");
+        QVERIFY(::link(QFile::encodeName(local).constData(), QFile::encodeName(other).constData()) == 0);
+    } else if (before == QLatin1String("link")) {
+        s.localFile("other", "old bytes");
+        QVERIFY(QFile::link(QStringLiteral("other"), local));
+    }
+    const auto entries = [&s] {
+        return QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList entriesBefore = entries();
+    test::DiskSyncs syncs({local});
+    s.client.setSyncEachNewFile(syncEachNewFile);
+
+    const int result = s.client.GetFile(QStringLiteral("r.bin"), local);
+
+    QFile name(local);
+    if (finalReply == 226) {
+        QCOMPARE(result, 0);
+        QVERIFY(!QFileInfo(local).isSymLink());
+        QVERIFY(name.open(QIODevice::ReadOnly));
+        QCOMPARE(name.readAll(), content);
+        // What had the name is not replaced by a file that a power loss could leave short.
+        if (before != QLatin1String("nothing"))
+            QVERIFY(syncs.syncedBeforeNamed(local));
+        QCOMPARE(s.client.SyncNewFiles(), 0);
+        QVERIFY(syncs.durableUnderItsName(local));
+    } else {
+        QCOMPARE(result, int(FtpError::CommandRefused));
+        QCOMPARE(QFileInfo(local).isSymLink(), before == QLatin1String("link"));
+        QCOMPARE(name.exists(), before != QLatin1String("nothing"));
+        if (name.exists()) {
+            QVERIFY(name.open(QIODevice::ReadOnly));
+            QCOMPARE(name.readAll(), QByteArray("old bytes"));
+        }
+    }
+    if (before != QLatin1String("nothing")) {
+        QFile old(other);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old bytes"));
+    }
+    // No file of the download is left beside.
+    QCOMPARE(entries(), finalReply == 226 && before == QLatin1String("nothing") ? QStringList{"r.bin"} : entriesBefore);
 }
 
 void TestFtpClient::disconnectIsHarmlessAndAllowsReconnecting() {

@@ -14,11 +14,14 @@
 #include <QSaveFile>
 #include <QTcpSocket>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -39,9 +42,9 @@ constexpr int EpsvConnectLimitMs = 10 * 1000;
 // that a slow server reads at its own pace, long after the last byte has left the program; what the server takes
 // meanwhile is the only sign of life the transfer gives.
 constexpr int UploadLookMs = 500;
-// QSaveFile's commit makes the new file durable before it replaces the old one. Left to the commit, the disk
-// writes a large download only after the last byte has come, which doubles its time; handing each stretch to the
-// disk as it is written lets the disk work while the network delivers, and the commit waits for the last one only.
+// A download is made durable before it replaces an old file. Left to that sync, the disk writes a large download
+// only after the last byte has come, which doubles its time; handing each stretch to the disk as it is written lets
+// the disk work while the network delivers, and the sync waits for the last one only.
 constexpr qint64 WritebackStretchBytes = 8 * 1024 * 1024;
 
 bool holdsLineBreak(const QString& text) {
@@ -139,10 +142,64 @@ QString freshNameBeside(const QString& path) {
     return QString();
 }
 
-// rename(2) replaces an entry of the new name itself, a link included, and never follows it.
-bool renameOver(const QString& from, const QString& to) {
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+// Whether nothing, not even a dangling link, has that name.
+bool nameIsFree(const QString& path) {
+    struct stat entry;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &entry) != 0 && errno == ENOENT;
 }
+
+// A download written under a fresh name beside the name it is for and renamed to that name once complete: how a
+// link is replaced instead of written through, and how a name that nothing held gets its file without a sync of
+// its own. The fresh file goes again when it is never placed.
+class FileBeside : public QFile {
+public:
+    enum class Placed { Failed, Synced, Unsynced };
+
+    using QFile::QFile;
+    ~FileBeside() override {
+        if (m_created && !m_placed) {
+            close();
+            QFile::remove(fileName());
+        }
+    }
+
+    // Only a file of its own: an entry of that name that appeared since the name was chosen is left alone.
+    bool create() {
+        m_created = open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        return m_created;
+    }
+
+    // Renames the complete file to `path`. With `syncUnlessNameFree`, a name that nothing holds takes the file at
+    // once; whatever the name holds is replaced only after the file has been handed to the disk, so that a power
+    // loss leaves the old entry or the whole new file there. rename(2) replaces an entry of the new name itself, a
+    // link included, and never follows it.
+    Placed placeAt(const QString& path, bool syncUnlessNameFree) {
+        if (!flush())
+            return Placed::Failed;
+        const QByteArray from = QFile::encodeName(fileName());
+        const QByteArray to = QFile::encodeName(path);
+        if (syncUnlessNameFree) {
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+                return placed(Placed::Unsynced);
+            // The name was taken meanwhile, or the file system cannot rename without replacing: as a replace.
+            if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+                return Placed::Failed;
+        }
+        if (::fdatasync(handle()) != 0 || ::rename(from.constData(), to.constData()) != 0)
+            return Placed::Failed;
+        return placed(Placed::Synced);
+    }
+
+private:
+    Placed placed(Placed how) {
+        m_placed = true;
+        close();
+        return how;
+    }
+
+    bool m_created = false;
+    bool m_placed = false;
+};
 
 // What the kernel holds of the bytes written to the socket that the peer has not acknowledged yet, sent or not;
 // -1 when it cannot tell.
@@ -154,7 +211,7 @@ qint64 unacknowledgedBytes(QTcpSocket* socket) {
     return queued;
 }
 
-void startWriteback(QSaveFile& file, qint64& handedToDisk) {
+void startWriteback(QFileDevice& file, qint64& handedToDisk) {
     const qint64 written = file.pos();
     if (written - handedToDisk < WritebackStretchBytes || !file.flush())
         return;
@@ -184,8 +241,11 @@ struct FtpClient::Operation {
     qint64 bytesWritten = 0;   // handed to the data socket so far
     qint64 bytesDelivered = 0; // of those, acknowledged by the server at the last look
     bool lastSentWasCr = false;
-    std::unique_ptr<QSaveFile> target;
-    QString replacedLink; // the link the download replaces once the target is complete; empty for none
+    // The download's file while it comes: a QSaveFile, which syncs it before it takes the name, or a FileBeside.
+    std::unique_ptr<QFileDevice> target;
+    FileBeside* targetBeside = nullptr; // the target when it is a FileBeside
+    QString localPath;
+    bool replacesLink = false;
     qint64 targetHandedToDisk = 0;
     bool heldCr = false;
 
@@ -206,6 +266,7 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent) {
 }
 
 FtpClient::~FtpClient() {
+    syncUnsyncedFolders();
     if (m_lookupId >= 0)
         QHostInfo::abortHostLookup(m_lookupId);
     closeDataConnection();
@@ -367,6 +428,42 @@ int FtpClient::GetFile(const QString& remoteName, const QString& localPath) {
     return startTransfer(Transfer::Retrieve, localPath, remoteName);
 }
 
+int FtpClient::SyncNewFiles() {
+    const QString failed = syncUnsyncedFolders();
+    if (failed.isEmpty())
+        return 0;
+    return finishCall(refuse(FtpError::LocalFileNotWritable, failed));
+}
+
+// The folder whose file system could not be synced; empty when all went well.
+QString FtpClient::syncUnsyncedFolders() {
+    QString failed;
+    QSet<dev_t> synced;
+    bool syncedAll = false;
+    for (const QString& folder : std::as_const(m_unsyncedFolders)) {
+        const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0) {
+            // Gone or moved since: its files, wherever they are now, lie on one of the file systems.
+            if (!syncedAll)
+                ::sync();
+            syncedAll = true;
+            continue;
+        }
+        struct stat info;
+        const bool known = ::fstat(descriptor, &info) == 0;
+        if (!known || !synced.contains(info.st_dev)) {
+            // syncfs reports an error of a write that the disk did not take since the file system was last synced.
+            if (::syncfs(descriptor) != 0)
+                failed = folder;
+            else if (known)
+                synced.insert(info.st_dev);
+        }
+        ::close(descriptor);
+    }
+    m_unsyncedFolders.clear();
+    return failed;
+}
+
 int FtpClient::FileList(const QString& mask, bool longListing) {
     return startTransfer(longListing ? Transfer::Listing : Transfer::NameListing, QString(), mask);
 }
@@ -508,15 +605,21 @@ int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QStr
     }
     case Transfer::Retrieve: {
         op->transferVerb = "RETR";
-        // QSaveFile writes to what a link points to. The file is written under a fresh name beside the link instead
-        // and renamed over it once complete, which replaces the link itself.
-        QString written = localPath;
-        if (!localPath.isEmpty() && QFileInfo(localPath).isSymLink()) {
-            written = freshNameBeside(localPath);
-            op->replacedLink = localPath;
+        op->localPath = localPath;
+        op->replacesLink = !localPath.isEmpty() && QFileInfo(localPath).isSymLink();
+        bool opened = false;
+        if (op->replacesLink || (!m_syncEachNewFile && nameIsFree(localPath))) {
+            // QSaveFile writes to what a link points to, and syncs every file it names.
+            const QString fresh = freshNameBeside(localPath);
+            auto beside = std::make_unique<FileBeside>(fresh);
+            opened = !fresh.isEmpty() && beside->create();
+            op->targetBeside = beside.get();
+            op->target = std::move(beside);
+        } else {
+            op->target = std::make_unique<QSaveFile>(localPath);
+            opened = !localPath.isEmpty() && op->target->open(QIODevice::WriteOnly);
         }
-        op->target = std::make_unique<QSaveFile>(written);
-        if (localPath.isEmpty() || written.isEmpty() || !op->target->open(QIODevice::WriteOnly))
+        if (!opened)
             return finishCall(refuse(FtpError::LocalFileNotWritable, localPath));
         break;
     }
@@ -1023,15 +1126,17 @@ void FtpClient::maybeFinishTransfer() {
     if (op.target) {
         if (op.heldCr)
             op.target->write("\r", 1);
-        if (!op.target->commit()) {
-            finishOperation(FtpError::LocalFileNotWritable, op.target->fileName());
+        FileBeside::Placed placed = FileBeside::Placed::Synced;
+        if (op.targetBeside)
+            placed = op.targetBeside->placeAt(op.localPath, !op.replacesLink);
+        else if (!static_cast<QSaveFile&>(*op.target).commit())
+            placed = FileBeside::Placed::Failed;
+        if (placed == FileBeside::Placed::Failed) {
+            finishOperation(FtpError::LocalFileNotWritable, op.localPath);
             return;
         }
-        if (!op.replacedLink.isEmpty() && !renameOver(op.target->fileName(), op.replacedLink)) {
-            QFile::remove(op.target->fileName());
-            finishOperation(FtpError::LocalFileNotWritable, op.replacedLink);
-            return;
-        }
+        if (placed == FileBeside::Placed::Unsynced)
+            m_unsyncedFolders.insert(QFileInfo(op.localPath).absolutePath());
     }
     op.outcome->started = true;
     finishOperation(FtpError::None);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -16,7 +17,7 @@
 
 class QEventLoop;
 class QFile;
-class QSaveFile;
+class QFileDevice;
 class QTcpSocket;
 
 namespace vorlick {
@@ -105,6 +106,12 @@ public:
     void setRecvLen(int bytes); // block size of downloads and most bytes one RecvData returns; below 1: default
     bool Blocking() const { return m_blocking; }
     void setBlocking(bool blocking) { m_blocking = blocking; }
+    // Whether GetFile hands a file that takes a name nothing held to the disk before it names it (the default).
+    // Turned off, such a file is named as soon as it is complete and left to SyncNewFiles; a file that replaces
+    // another, or a link, is synced before it replaces it either way, so a power loss leaves the old file or the new
+    // one, never a short one.
+    bool SyncEachNewFile() const { return m_syncEachNewFile; }
+    void setSyncEachNewFile(bool sync) { m_syncEachNewFile = sync; }
 
     // True from the start of a connect attempt until the connection closes or the attempt fails.
     bool IsConnected() const { return m_status != NotConnected; }
@@ -141,6 +148,11 @@ public:
     // symbolic link of that name is replaced by the new file, never written through: what it points to, even a
     // file outside the folder, is left as it was.
     int GetFile(const QString& remoteName, const QString& localPath);
+    // Hands to the disk every file that GetFile named without syncing it (SyncEachNewFile off), with the folder
+    // entries that name them: one sync of each file system they lie on. Returns 0, or LocalFileNotWritable when the
+    // system reports that something written there could not be stored. The client does the same when it is
+    // destroyed.
+    int SyncNewFiles();
     // Starts a listing (LIST for the long form, NLST otherwise) of the current directory, or of `mask` when given.
     int FileList(const QString& mask, bool longListing);
     // The next piece of the listing: at most RecvLen bytes, ending at the first line end when one falls within
@@ -218,6 +230,7 @@ private:
     void pumpUpload();
     bool noteUploadProgress();
     bool writeDownloaded(const QByteArray& bytes);
+    QString syncUnsyncedFolders();
     void maybeFinishTransfer();
     void finishOperation(FtpError error, const QString& extra = QString());
     void failOperationAndDrop(FtpError error, const QString& extra, UploadEnd end = UploadEnd::Reset);
@@ -253,6 +266,8 @@ private:
     int m_sendLen = DefaultBlockBytes;
     int m_recvLen = DefaultBlockBytes;
     bool m_blocking = true;
+    bool m_syncEachNewFile = true;
+    QSet<QString> m_unsyncedFolders; // folders of the files GetFile named without a sync, until SyncNewFiles
 
     int m_status = NotConnected;
     Step m_step = Step::None;

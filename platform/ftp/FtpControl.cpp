@@ -78,6 +78,10 @@ void FtpControl::GetFile(const QString& remoteName, const QString& localName) {
     check(m_client.GetFile(remoteName, local));
 }
 
+void FtpControl::SyncNewFiles() {
+    check(m_client.SyncNewFiles());
+}
+
 void FtpControl::FileList(const QString& mask, bool longListing) {
     check(m_client.FileList(mask, longListing));
 }

@@ -61,6 +61,12 @@ public:
     // the server's name through LocalNameOf (FtpNames.h), so a name no local file may carry is refused
     // before anything is sent.
     void GetFile(const QString& remoteName, const QString& localName);
+    // Whether a download to a name that nothing held is synced on its own before it takes the name (the default);
+    // turned off, such files wait for SyncNewFiles, which syncs them all at once and raises LocalFileNotWritable when
+    // the system could not store them. A download that replaces a file is synced first either way (FtpClient.h).
+    bool SyncEachNewFile() const { return m_client.SyncEachNewFile(); }
+    void setSyncEachNewFile(bool sync) { m_client.setSyncEachNewFile(sync); }
+    void SyncNewFiles();
     // Starts the listing of the current folder (long form when `longListing`), or of `mask` when given; it is then
     // read with RecvData until RecvLen reads 0, and ended with CloseFile.
     void FileList(const QString& mask, bool longListing);

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 
 namespace vorlick {
@@ -178,6 +179,47 @@ void WalkLocal(const QString& folder, Mode mode, const QString& remoteHere, bool
 
 // ---- the remote walk --------------------------------------------------------------------------------------------
 
+// The files of a download walk go into folders the walk has just made, where they replace nothing, so a power loss
+// can cost only the copy itself, which the server still holds. A sync of each before it took its name cost more
+// than its transfer; they are handed to the disk together instead, when the walk ends by any way out, so that a
+// walk returns with its copy on the disk. A file that does replace one (a name listed twice) is still synced
+// before it does. A walk inside another leaves the sync to the outer one.
+class NewFilesSyncedAtEnd {
+public:
+    explicit NewFilesSyncedAtEnd(FtpControl& ftp) : m_ftp(&ftp), m_outermost(ftp.SyncEachNewFile()) {
+        ftp.setSyncEachNewFile(false);
+    }
+    NewFilesSyncedAtEnd(const NewFilesSyncedAtEnd&) = delete;
+    NewFilesSyncedAtEnd& operator=(const NewFilesSyncedAtEnd&) = delete;
+
+    // The walk's own ending: a failed sync is the walk's failure.
+    void finish() {
+        m_finished = true;
+        restore();
+    }
+
+    ~NewFilesSyncedAtEnd() {
+        if (m_finished)
+            return;
+        try {
+            restore(); // the walk has failed already; what it fetched is still made durable
+        } catch (const RoutineFailure&) {
+        }
+    }
+
+private:
+    void restore() {
+        if (!m_ftp || !m_outermost)
+            return;
+        m_ftp->setSyncEachNewFile(true);
+        m_ftp->SyncNewFiles();
+    }
+
+    QPointer<FtpControl> m_ftp; // a handler inside the walk may close the window
+    bool m_outermost;
+    bool m_finished = false;
+};
+
 struct RemoteSubfolder {
     QString path;
     std::optional<QString> linkName; // set for a link: its own name in the folder
@@ -277,7 +319,14 @@ void WalkLocalTree(const QString& folder) {
 }
 
 void WalkRemoteTree(const QString& folder) {
-    WalkRemote(folder, ModeOfFlags());
+    const Mode mode = ModeOfFlags();
+    if (mode != Mode::Transfer) {
+        WalkRemote(folder, mode);
+        return;
+    }
+    NewFilesSyncedAtEnd durable(*frmClient::Default()->FtpClient1);
+    WalkRemote(folder, mode);
+    durable.finish();
 }
 
 } // namespace vorlick

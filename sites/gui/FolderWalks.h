@@ -28,10 +28,11 @@ namespace vorlick {
 void WalkLocalTree(const QString& folder);
 
 // Transfer: makes the folder's last name in the current local folder, moves the folder list into it and copies the
-// folder's subfolders and files into it; leaves the folder list at that copy. Delete: deletes every file and
-// removes every folder below it on the server. Batch: adds the nodes of the folder's subfolders and files below
-// the node keyed by the folder's path. The remote directory is left at the folder, in delete and batch mode the
-// folder list where it was.
+// folder's subfolders and files into it; leaves the folder list at that copy. The files it fetched are on the disk
+// when it returns or fails, handed to it together at the end (a file that replaces another, before it does). Delete:
+// deletes every file and removes every folder below it on the server. Batch: adds the nodes of the folder's subfolders
+// and files below the node keyed by the folder's path. The remote directory is left at the folder, in delete and batch
+// mode the folder list where it was.
 void WalkRemoteTree(const QString& folder);
 
 } // namespace vorlick
