@@ -807,6 +807,8 @@ void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt() 
 void TestUploadCycleScripted::modalWindowAskedForWhileTheSourceIsMissing_data() {
     QTest::addColumn<bool>("longInterval");     // paced by the countdown, else by the short timer
     QTest::addColumn<bool>("hiddenThenClosed"); // else the About box, from the menu
+    QTest::newRow("About box, short interval") << false << false;
+    QTest::newRow("About box, long interval") << true << false;
     QTest::newRow("hidden window, then Cool, short interval") << false << true;
     QTest::newRow("hidden window, then Cool, long interval") << true << true;
 }

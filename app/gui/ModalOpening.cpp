@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace vorlick {
@@ -74,6 +75,10 @@ void OpenModalWindow(QObject* context, std::function<void()> open) {
         return;
     }
     open();
+}
+
+bool ModalWindowWaiting() {
+    return std::any_of(Waiting().cbegin(), Waiting().cend(), StillWanted);
 }
 
 } // namespace vorlick

@@ -24,4 +24,8 @@ public:
 // a window asked for from a box that has been hidden or closed since would open with nothing behind it.
 void OpenModalWindow(QObject* context, std::function<void()> open);
 
+// Whether a window asked for is waiting, and would still open, once the handlers that keep it out have returned. A
+// handler whose wait has no bound of its own ends it when one is, so that the window does not wait on it.
+bool ModalWindowWaiting();
+
 } // namespace vorlick
