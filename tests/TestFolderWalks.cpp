@@ -436,6 +436,10 @@ void TestFolderWalks::hostileListingNames_data() {
     QTest::newRow("file ../evil, transfer")
         << ListingLine('-', "../evil", 5) << false << refused << QStringList{"RETR"};
     QTest::newRow("file a/b, transfer") << ListingLine('-', "a/b", 5) << false << refused << QStringList{"RETR"};
+    // Deleted by that name, it would take a file of the folder above, or of another folder.
+    QTest::newRow("file ../evil, delete")
+        << ListingLine('-', "../evil", 5) << true << refused << QStringList{"DELE", "RMD"};
+    QTest::newRow("file a/b, delete") << ListingLine('-', "a/b", 5) << true << refused << QStringList{"DELE", "RMD"};
 }
 
 void TestFolderWalks::hostileListingNames() {
