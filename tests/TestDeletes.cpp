@@ -3,6 +3,7 @@
 #include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
+#include "platform/ftp/FtpErrors.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MessageBox.h"
@@ -88,6 +89,8 @@ private slots:
     void selectedFoldersTheirOwnerMayNotEnter();
     void onlyTheListingsKindMakesALink_data();
     void onlyTheListingsKindMakesALink();
+    void linksWithoutASingleNameAreRefused_data();
+    void linksWithoutASingleNameAreRefused();
     void remoteItemsNamingNoEntryAreRefused_data();
     void remoteItemsNamingNoEntryAreRefused();
     void deletesActOnlyInThePanesFolders_data();
@@ -382,6 +385,45 @@ void TestDeletes::onlyTheListingsKindMakesALink() {
     QCOMPARE(ReadTree(ftpd->rootPath()), (FileTree{{"rep", "not chosen"}, {"keep/", {}}, {"keep/k.txt", "k"}}));
     QVERIFY(ftpd->commands().contains("DELE lnk"));
     QVERIFY(!ftpd->commands().contains("DELE rep"));
+}
+
+void TestDeletes::linksWithoutASingleNameAreRefused_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<QString>("folder"); // where the link lies, "" for the folder in view
+    QTest::addColumn<int>("failure");
+    for (const auto& [server, name] : {std::pair{Server::Vsftpd, "vsftpd"}, std::pair{Server::Pyftpdlib, "pyftpdlib"}}) {
+        QTest::addRow("%s, the link selected", name) << server << QString() << Failure::PathFileAccess;
+        QTest::addRow("%s, inside a selected folder", name)
+            << server << QStringLiteral("sel") << int(FtpError::LocalNameRefused);
+    }
+}
+
+void TestDeletes::linksWithoutASingleNameAreRefused() {
+    QFETCH(Server, server);
+    QFETCH(QString, folder);
+    QFETCH(int, failure);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // The link "x -> y" to z is listed as "x -> y -> z", as a link x to "y -> z" would be: cut at its first arrow
+    // it names the file x, which nobody chose.
+    const QString base = folder.isEmpty() ? ftpd->rootPath() : ftpd->filePath(folder);
+    WriteTree(base, {{"x", "not chosen"}, {"z", "the target"}});
+    WriteTree(ftpd->rootPath(), {{"keep.txt", "k"}});
+    QVERIFY(QFile::link("z", base + "/x -> y"));
+    const FileTree before = ReadTree(ftpd->rootPath());
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView2, {folder.isEmpty() ? QStringLiteral("x -> y -> z") : folder}));
+    ActivePane = 2;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), failure);
+
+    QCOMPARE(ReadTree(ftpd->rootPath()), before);
+    QVERIFY(!SentAny(ftpd->commands(), {"DELE", "RMD"}));
+    QVERIFY(!DeleteMode);
 }
 
 void TestDeletes::remoteItemsNamingNoEntryAreRefused_data() {

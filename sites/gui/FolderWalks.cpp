@@ -255,6 +255,7 @@ void WalkRemote(const QString& folder, Mode mode) {
         std::optional<QString> linkName;
         if (IsLinkKind(listedKinds.List(i)))
             linkName = RemoteLinkName(listed);
+        // A link whose text has no single name gets the empty one, refused here like any name of another folder.
         LocalNameOf(linkName.value_or(listed));
         const QString path = here + QLatin1Char('/') + listed;
         table.append({path, linkName});
