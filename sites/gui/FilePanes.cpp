@@ -201,6 +201,16 @@ QString EntryNameOf(const QString& text) {
     return text;
 }
 
+void CheckSelectedNames(ListView& pane, QString (*nameOf)(const ListItem&)) {
+    ListItemCollection items = pane.ListItems();
+    const int count = items.Count();
+    for (int position = 1; position <= count; ++position) {
+        const ListItem item = items.Item(position);
+        if (item.Selected())
+            EntryNameOf(nameOf ? nameOf(item) : item.Text());
+    }
+}
+
 QString CheckLocalPaneFolder() {
     return ConfirmLocalFolder(frmClient::Default()->LocalPaneFolder);
 }
