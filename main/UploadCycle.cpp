@@ -279,6 +279,12 @@ bool frmVorlick::waitForSource() {
             // Stopped, reset into another state or reconnecting: sending now would upload behind the cycle's back.
             break;
         }
+        if (ModalWindowWaiting()) {
+            // The window opens only once this check has returned, and the file may stay away for hours: the check
+            // ends as though the cycle had moved on. It sends nothing and leaves the next-send time alone, so the
+            // next tick, or the countdown's next second, checks again beneath the open window.
+            break;
+        }
         lblStatus->setCaption(QStringLiteral("Waiting for source."));
         PumpAWhile(PollMs);
         if (TransferState != StateWaiting) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation python3 python3-pyftpdlib vsftpd libpam-pwdfile libcrypt-dev curl time locales)
+packages=(cmake g++ make qt6-base-dev qt6-multimedia-dev fonts-liberation python3 python3-pyftpdlib vsftpd libpam-pwdfile libcrypt-dev curl time locales tzdata)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()

@@ -3,6 +3,7 @@
 #include "platform/core/LocalFiles.h"
 #include "platform/core/RoutineFailure.h"
 #include "platform/ftp/FtpControl.h"
+#include "platform/ftp/FtpErrors.h"
 #include "platform/gui/DirListBox.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/MessageBox.h"
@@ -88,8 +89,12 @@ private slots:
     void selectedFoldersTheirOwnerMayNotEnter();
     void onlyTheListingsKindMakesALink_data();
     void onlyTheListingsKindMakesALink();
+    void linksWithoutASingleNameAreRefused_data();
+    void linksWithoutASingleNameAreRefused();
     void remoteItemsNamingNoEntryAreRefused_data();
     void remoteItemsNamingNoEntryAreRefused();
+    void localItemsNamingNoEntryAreRefused_data();
+    void localItemsNamingNoEntryAreRefused();
     void deletesActOnlyInThePanesFolders_data();
     void deletesActOnlyInThePanesFolders();
     void deleteAfterAFailedUploadActsOnThePanesFolder_data();
@@ -384,6 +389,46 @@ void TestDeletes::onlyTheListingsKindMakesALink() {
     QVERIFY(!ftpd->commands().contains("DELE rep"));
 }
 
+void TestDeletes::linksWithoutASingleNameAreRefused_data() {
+    QTest::addColumn<Server>("server");
+    QTest::addColumn<QString>("folder"); // where the link lies, "" for the folder in view
+    QTest::addColumn<int>("failure");
+    for (const auto& [server, name] :
+         {std::pair{Server::Vsftpd, "vsftpd"}, std::pair{Server::Pyftpdlib, "pyftpdlib"}}) {
+        QTest::addRow("%s, the link selected", name) << server << QString() << Failure::PathFileAccess;
+        QTest::addRow("%s, inside a selected folder", name)
+            << server << QStringLiteral("sel") << int(FtpError::LocalNameRefused);
+    }
+}
+
+void TestDeletes::linksWithoutASingleNameAreRefused() {
+    QFETCH(Server, server);
+    QFETCH(QString, folder);
+    QFETCH(int, failure);
+    FreshClientWindow fresh;
+    const auto ftpd = MakeServer(server);
+    VORLICK_START_REAL_FTP_SERVER(*ftpd);
+    // The link "x -> y" to z is listed as "x -> y -> z", as a link x to "y -> z" would be: cut at its first arrow
+    // it names the file x, which nobody chose.
+    const QString base = folder.isEmpty() ? ftpd->rootPath() : ftpd->filePath(folder);
+    WriteTree(base, {{"x", "not chosen"}, {"z", "the target"}});
+    WriteTree(ftpd->rootPath(), {{"keep.txt", "k"}});
+    QVERIFY(QFile::link("z", base + "/x -> y"));
+    const FileTree before = ReadTree(ftpd->rootPath());
+    QVERIFY(LogInTo(*ftpd));
+    frmClient& client = *frmClient::Default();
+    ShowRemoteFolder(QStringLiteral("/"));
+    QVERIFY(SelectOnly(*client.ListView2, {folder.isEmpty() ? QStringLiteral("x -> y -> z") : folder}));
+    ActivePane = 2;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([] { DeleteSelection(); }), failure);
+
+    QCOMPARE(ReadTree(ftpd->rootPath()), before);
+    QVERIFY(!SentAny(ftpd->commands(), {"DELE", "RMD"}));
+    QVERIFY(!DeleteMode);
+}
+
 void TestDeletes::remoteItemsNamingNoEntryAreRefused_data() {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QString>("text");
@@ -424,6 +469,57 @@ void TestDeletes::remoteItemsNamingNoEntryAreRefused() {
     QVERIFY(!SentAny(session.server.transcript(), {"DELE", "RMD"}));
     for (const QString& command : session.server.transcript())
         QVERIFY2(!command.startsWith("CWD ") || command == "CWD /pub", qPrintable(command));
+}
+
+void TestDeletes::localItemsNamingNoEntryAreRefused_data() {
+    QTest::addColumn<bool>("upload"); // else a delete
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("text");
+    // A rename in the pane changes the item's text and nothing on the disk. Joined to the pane's folder, these name
+    // the folder above it, the folder itself, or an entry of another folder.
+    for (const bool upload : {false, true}) {
+        const char* routine = upload ? "upload" : "delete";
+        QTest::addRow("%s, a folder as ..", routine) << upload << "sub"
+                                                     << "..";
+        QTest::addRow("%s, a folder as the empty text", routine) << upload << "sub"
+                                                                 << "";
+        QTest::addRow("%s, a folder as .", routine) << upload << "sub"
+                                                    << ".";
+        QTest::addRow("%s, a file as one of a subfolder", routine) << upload << "z.txt"
+                                                                   << "sub/b.txt";
+        QTest::addRow("%s, a file as one beside the folder", routine) << upload << "z.txt"
+                                                                      << "../beside/c.txt";
+    }
+}
+
+void TestDeletes::localItemsNamingNoEntryAreRefused() {
+    QFETCH(bool, upload);
+    QFETCH(QString, edited);
+    QFETCH(QString, text);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    session.server.setListing("total 0\r\n");
+    QTemporaryDir dir;
+    const QString lp = dir.filePath("lp");
+    WriteTree(
+        dir.path(),
+        {{"beside/c.txt", "c"}, {"lp/d1/in.txt", "in"}, {"lp/sub/b.txt", "b"}, {"lp/a.txt", "a"}, {"lp/z.txt", "z"}});
+    const FileTree before = ReadTree(dir.path());
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(lp);
+    ShowRemoteFolder(QStringLiteral("/"));
+    PaneItem(*client.ListView1, edited).setText(text);
+    // Around the edited item, one visited before it by either routine.
+    QVERIFY(SelectOnly(*client.ListView1, {"d1", text, "a.txt"}));
+    ActivePane = 1;
+    QuestionRecorder questions(Answer::Ok);
+
+    QCOMPARE(FailureOf([&] { upload ? UploadSelection() : DeleteSelection(); }), Failure::PathFileAccess);
+
+    QCOMPARE(ReadTree(dir.path()), before);
+    QVERIFY(!SentAny(session.server.transcript(), {"STOR", "MKD", "DELE", "RMD"}));
+    QCOMPARE(client.Dir1->Path(), lp);
+    QVERIFY(!DeleteMode);
 }
 
 void TestDeletes::deletesActOnlyInThePanesFolders_data() {

@@ -16,10 +16,12 @@
 #include "support/DialogAnswers.h"
 #include "support/RaisedFailure.h"
 #include "support/ScriptedClientSession.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +76,7 @@ private slots:
     void localPaneListsFoldersThenFiles();
     void localHistoryKeepsOneEntryPerFolderText();
     void localFolderThatCannotBeEnteredListsTheOldOne();
+    void localFolderThatCannotBeReadListsNothing();
     void remotePaneShowsTheListingTexts();
     void panesRememberTheFolderTheyList();
     void countsOfSelectedItems();
@@ -161,6 +164,29 @@ void TestFilePanes::localFolderThatCannotBeEnteredListsTheOldOne() {
     QCOMPARE(client->Dir1->Path(), dir.path());
     QCOMPARE(paneItems(client->ListView1).size(), 1);
     QCOMPARE(entries(client->cmbDirLocal), QStringList{dir.path()});
+    QVERIFY(client->ListView1->isEnabled());
+    QCOMPARE(client->MousePointer(), Pointer::Default);
+}
+
+void TestFilePanes::localFolderThatCannotBeReadListsNothing() {
+    VORLICK_RUN_AS_UNPRIVILEGED_USER();
+    QTemporaryDir dir;
+    CurrentFolder keep(dir.path());
+    const QString closed = dir.filePath(QStringLiteral("closed"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("closed/inner")));
+    writeFile(closed + QStringLiteral("/hidden.txt"), 3, QDateTime::currentDateTime());
+    QVERIFY(QFile::setPermissions(closed, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const auto reopened = qScopeGuard([&] {
+        QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    frmClient* client = frmClient::Default();
+
+    QCOMPARE(FailureOf([&] { ShowLocalFolder(closed); }), 0);
+
+    // Entered, and shown with nothing in it, like a folder whose entries are not known.
+    QCOMPARE(client->Dir1->Path(), closed);
+    QCOMPARE(paneItems(client->ListView1).size(), 0);
+    QCOMPARE(client->LocalPaneFolder, closed);
     QVERIFY(client->ListView1->isEnabled());
     QCOMPARE(client->MousePointer(), Pointer::Default);
 }

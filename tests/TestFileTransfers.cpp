@@ -122,6 +122,7 @@ private slots:
     void transfersActOnlyInThePanesFolders_data();
     void transfersActOnlyInThePanesFolders();
     void downloadPassesOverItemsNamingNoEntry();
+    void downloadPassesOverSelectedLinks();
     void downloadCarriesOnBesideAFailedWalk();
 
 private:
@@ -711,6 +712,30 @@ void TestFileTransfers::downloadPassesOverItemsNamingNoEntry() {
     DownloadSelection();
 
     QCOMPARE(ReadTree(dir.path()), (FileTree{{"ok.txt", "ok"}}));
+    for (const QString& line : session.server.transcript())
+        QVERIFY2(!line.startsWith("CWD ") || line == "CWD /pub", qPrintable(line));
+}
+
+void TestFileTransfers::downloadPassesOverSelectedLinks() {
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    // The server takes any folder and lists the same for each, so a walk of the link would copy a folder with a file.
+    session.server.setListing("total 2\r\n"
+                              "lrwxrwxrwx    1 ftp      ftp             4 Mar 03 10:00 ln -> docs\r\n"
+                              "-rw-r--r--    1 ftp      ftp             2 Mar 03 10:00 f.txt\r\n");
+    session.server.setFile(QStringLiteral("f.txt"), "ff");
+    QTemporaryDir dir;
+    frmClient& client = *frmClient::Default();
+    ShowLocalFolder(dir.path());
+    ShowRemoteFolder(QStringLiteral("/pub"));
+    QVERIFY(SelectOnly(*client.ListView2, {"ln -> docs"}));
+    ActivePane = 2;
+
+    DownloadSelection();
+
+    // What a link points to may be anywhere on the server: nothing is fetched and nothing made.
+    QCOMPARE(ReadTree(dir.path()), FileTree());
+    QCOMPARE(CommandsStartingWith(session.server.transcript(), "RETR"), QStringList());
     for (const QString& line : session.server.transcript())
         QVERIFY2(!line.startsWith("CWD ") || line == "CWD /pub", qPrintable(line));
 }

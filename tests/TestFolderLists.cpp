@@ -10,9 +10,11 @@
 #include "support/CurrentFolder.h"
 #include "support/RaisedFailure.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -74,6 +76,8 @@ private slots:
     void listsAreOfTheFolderAsItIsWhenRead_data();
     void listsAreOfTheFolderAsItIsWhenRead();
     void rowsOnScreenFollowThePath();
+    void listsOfAFolderThatCannotBeReadFail_data();
+    void listsOfAFolderThatCannotBeReadFail();
     void siteFtpErrorRecordsTheLastFailureOfAnAttempt();
 };
 
@@ -248,6 +252,51 @@ void TestFolderLists::rowsOnScreenFollowThePath() {
     files.setPath(tree.path("a"));
     QCOMPARE(rows(dir), QStringList());
     QCOMPARE(rows(files), QStringList({"inner.txt"}));
+}
+
+void TestFolderLists::listsOfAFolderThatCannotBeReadFail_data() {
+    QTest::addColumn<bool>("removed"); // else its owner may enter it but not read it
+    QTest::addColumn<int>("failure");
+    QTest::newRow("entered, not read") << false << int(Failure::PermissionDenied);
+    QTest::newRow("gone since its path was set") << true << int(Failure::PathNotFound);
+}
+
+void TestFolderLists::listsOfAFolderThatCannotBeReadFail() {
+    VORLICK_RUN_AS_UNPRIVILEGED_USER();
+    QFETCH(bool, removed);
+    QFETCH(int, failure);
+    Tree tree;
+    CurrentFolder keep(tree.root);
+    frmClient client;
+    DirListBox& dir = *client.Dir1;
+    FileListBox& files = *client.file1;
+    const QString folder = tree.path("a");
+    QVERIFY(QDir(folder).mkdir(QStringLiteral("sub")));
+    dir.setPath(folder);
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto reopened = qScopeGuard([&] { QFile::setPermissions(folder, open); });
+    if (removed) {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        dir.setPath(folder);
+    }
+
+    // Read as empty lists, they would pass for an empty folder.
+    QCOMPARE(FailureOf([&] { dir.ListCount(); }), failure);
+    QCOMPARE(FailureOf([&] { dir.List(0); }), failure);
+    QCOMPARE(FailureOf([&] { files.ListCount(); }), failure);
+    QCOMPARE(FailureOf([&] { files.List(0); }), failure);
+    // An empty folder that can be read is no failure.
+    dir.setPath(tree.path("b"));
+    QCOMPARE(listed(dir), QStringList());
+    QCOMPARE(listed(files), QStringList());
+    if (!removed) {
+        QVERIFY(QFile::setPermissions(folder, open));
+        dir.setPath(folder);
+        QCOMPARE(listed(dir), QStringList{tree.path("a/sub")});
+        QCOMPARE(listed(files), QStringList{"inner.txt"});
+    }
 }
 
 void TestFolderLists::siteFtpErrorRecordsTheLastFailureOfAnAttempt() {

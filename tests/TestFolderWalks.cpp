@@ -147,6 +147,8 @@ private slots:
     void localTransferConfirmsItsWayBack();
     void localDeleteEntersFoldersItsOwnerMayNot_data();
     void localDeleteEntersFoldersItsOwnerMayNot();
+    void localWalkOfAFolderThatCannotBeRead_data();
+    void localWalkOfAFolderThatCannotBeRead();
     void collidingKeysAreDrawnAgain();
 
 private:
@@ -436,6 +438,10 @@ void TestFolderWalks::hostileListingNames_data() {
     QTest::newRow("file ../evil, transfer")
         << ListingLine('-', "../evil", 5) << false << refused << QStringList{"RETR"};
     QTest::newRow("file a/b, transfer") << ListingLine('-', "a/b", 5) << false << refused << QStringList{"RETR"};
+    // Deleted by that name, it would take a file of the folder above, or of another folder.
+    QTest::newRow("file ../evil, delete")
+        << ListingLine('-', "../evil", 5) << true << refused << QStringList{"DELE", "RMD"};
+    QTest::newRow("file a/b, delete") << ListingLine('-', "a/b", 5) << true << refused << QStringList{"DELE", "RMD"};
 }
 
 void TestFolderWalks::hostileListingNames() {
@@ -617,6 +623,43 @@ void TestFolderWalks::localDeleteEntersFoldersItsOwnerMayNot() {
     QCOMPARE(failure, 0);
     QCOMPARE(ReadTree(top), FileTree());
     QCOMPARE(ReadTreeOutside(dir.path(), {"top"}), besideBefore);
+}
+
+void TestFolderWalks::localWalkOfAFolderThatCannotBeRead_data() {
+    QTest::addColumn<int>("mode"); // 0 transfer, 1 delete, 2 batch
+    QTest::addColumn<int>("failure");
+    // Entered but not read, the folder would be taken for an empty one: its files never sent, and success reported.
+    QTest::newRow("transfer") << 0 << int(Failure::PermissionDenied);
+    QTest::newRow("batch") << 2 << int(Failure::PermissionDenied);
+    // A delete gives the owner the rights it needs first.
+    QTest::newRow("delete") << 1 << 0;
+}
+
+void TestFolderWalks::localWalkOfAFolderThatCannotBeRead() {
+    VORLICK_RUN_AS_UNPRIVILEGED_USER();
+    QFETCH(int, mode);
+    QFETCH(int, failure);
+    FreshClientWindow fresh;
+    ScriptedClientSession session;
+    QTemporaryDir dir;
+    const QString up = dir.filePath("up");
+    WriteTree(dir.path(), {{"up/sub/s.txt", "s"}, {"up/own.txt", "own"}, {"beside/k.txt", "k"}});
+    const FileTree besideBefore = ReadTreeOutside(dir.path(), {"up"});
+    SetMode(up + "/sub", 0311);
+    const ModesRestored restored(dir.path());
+    frmClient::Default()->tvwAdd->Nodes().Add(up, QStringLiteral("batch"));
+
+    DeleteMode = mode == 1;
+    BatchMode = mode == 2;
+    QCOMPARE(FailureOf([&] { WalkLocalTree(up); }), failure);
+    DeleteMode = BatchMode = false;
+
+    if (mode == 1)
+        QCOMPARE(ReadTree(up), FileTree());
+    QCOMPARE(ReadTreeOutside(dir.path(), {"up"}), besideBefore);
+    QCOMPARE(session.server.transcript().filter(QRegularExpression("^STOR ")), QStringList());
+    if (mode == 2) // the subfolder's node, and no file's
+        CompareBatchNodes(BatchNodes(), {{{}, Exactly(up), "batch", 0}, {up, Exactly(up + "/sub"), "sub", 1}});
 }
 
 void TestFolderWalks::collidingKeysAreDrawnAgain() {

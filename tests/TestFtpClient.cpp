@@ -1,7 +1,9 @@
 #include "platform/ftp/FtpClient.h"
 #include "support/DiskSyncs.h"
 #include "support/FtpEventRecorder.h"
+#include "support/LinkPlanting.h"
 #include "support/ScriptedFtpServer.h"
+#include "support/Unprivileged.h"
 
 #include <QElapsedTimer>
 #include <QHostInfo>
@@ -18,6 +20,7 @@
 #include <new>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vorlick;
@@ -141,6 +144,14 @@ private slots:
     void failedDownloadKeepsTheLocalFile();
     void downloadTakesItsNameOnlyWhole_data();
     void downloadTakesItsNameOnlyWhole();
+    void downloadNeverWritesThroughALinkPlantedMeanwhile_data();
+    void downloadNeverWritesThroughALinkPlantedMeanwhile();
+    void downloadOverAFileKeepsItsMode_data();
+    void downloadOverAFileKeepsItsMode();
+    void downloadLeavesWhatItMayNotReplace_data();
+    void downloadLeavesWhatItMayNotReplace();
+    void downloadsOfTheLongestNames_data();
+    void downloadsOfTheLongestNames();
     void disconnectIsHarmlessAndAllowsReconnecting();
     void localHostNameAndAddress();
 };
@@ -1018,6 +1029,129 @@ void TestFtpClient::serviceClosingEndsTheSession() {
     QCOMPARE(s.events.events, events);
     QVERIFY(!s.client.IsConnected());
     QCOMPARE(s.client.Status(), int(FtpClient::NotConnected));
+}
+
+void TestFtpClient::downloadNeverWritesThroughALinkPlantedMeanwhile_data() {
+    QTest::addColumn<bool>("syncEachNewFile");
+    QTest::newRow("each synced") << true;
+    QTest::newRow("new files left to SyncNewFiles") << false;
+}
+
+void TestFtpClient::downloadNeverWritesThroughALinkPlantedMeanwhile() {
+    QFETCH(bool, syncEachNewFile);
+    Session s(true);
+    QCOMPARE(s.client.Connect(), 0);
+    s.server.setFile(QStringLiteral("r.txt"), "the server's bytes");
+    const QString outside = s.localFile("outside.txt", "not to be touched");
+    const QString local = s.dir.filePath("r.txt");
+    s.client.setSyncEachNewFile(syncEachNewFile);
+    // Nothing has the name when the download looks at it; a link has it from then on.
+    const test::LinkPlantedAtFirstLook planting(local, outside);
+
+    QCOMPARE(s.client.GetFile(QStringLiteral("r.txt"), local), 0);
+
+    QVERIFY(planting.planted());
+    QFile target(outside);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("not to be touched"));
+    QVERIFY(!QFileInfo(local).isSymLink());
+    QFile name(local);
+    QVERIFY(name.open(QIODevice::ReadOnly));
+    QCOMPARE(name.readAll(), QByteArray("the server's bytes"));
+}
+
+void TestFtpClient::downloadOverAFileKeepsItsMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0640") << 0640;
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0755") << 0755;
+    QTest::newRow("0444") << 0444; // root may write it
+}
+
+void TestFtpClient::downloadOverAFileKeepsItsMode() {
+    QFETCH(int, mode);
+    Session s(true);
+    QCOMPARE(s.client.Connect(), 0);
+    s.server.setFile(QStringLiteral("r.txt"), "new");
+    const QString local = s.localFile("r.txt", "old");
+    QVERIFY(::chmod(QFile::encodeName(local).constData(), mode_t(mode)) == 0);
+
+    QCOMPARE(s.client.GetFile(QStringLiteral("r.txt"), local), 0);
+
+    struct stat info {};
+    QVERIFY(::lstat(QFile::encodeName(local).constData(), &info) == 0);
+    QCOMPARE(int(info.st_mode & 07777), mode);
+    QFile name(local);
+    QVERIFY(name.open(QIODevice::ReadOnly));
+    QCOMPARE(name.readAll(), QByteArray("new"));
+}
+
+void TestFtpClient::downloadLeavesWhatItMayNotReplace_data() {
+    QTest::addColumn<bool>("folder"); // else a file its user may not write
+    QTest::newRow("a read-only file") << false;
+    QTest::newRow("a folder") << true;
+}
+
+void TestFtpClient::downloadLeavesWhatItMayNotReplace() {
+    VORLICK_RUN_AS_UNPRIVILEGED_USER();
+    QFETCH(bool, folder);
+    Session s(true);
+    QCOMPARE(s.client.Connect(), 0);
+    s.server.setFile(QStringLiteral("r.txt"), "new");
+    const QString local = s.dir.filePath("r.txt");
+    if (folder) {
+        QVERIFY(QDir(s.dir.path()).mkdir("r.txt"));
+        s.localFile("r.txt/inside.txt", "inside");
+    } else {
+        s.localFile("r.txt", "kept read-only");
+        QVERIFY(::chmod(QFile::encodeName(local).constData(), 0444) == 0);
+    }
+    const auto entries = [&s] {
+        return QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    QCOMPARE(s.client.GetFile(QStringLiteral("r.txt"), local), int(FtpError::LocalFileNotWritable));
+
+    // Refused before the server is asked for anything.
+    QVERIFY(s.server.transcript().filter(QStringLiteral("RETR")).isEmpty());
+    QCOMPARE(entries(), QStringList{"r.txt"});
+    QFile kept(folder ? local + "/inside.txt" : local);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray(folder ? "inside" : "kept read-only"));
+}
+
+void TestFtpClient::downloadsOfTheLongestNames_data() {
+    QTest::addColumn<int>("length");     // bytes; 255 is the most a name may have here
+    QTest::addColumn<QString>("before"); // what has the name: "link" or "nothing"
+    for (const int length : {240, 250, 255}) {
+        for (const char* before : {"link", "nothing"})
+            QTest::addRow("%d bytes, over %s", length, before) << length << QString::fromLatin1(before);
+    }
+}
+
+void TestFtpClient::downloadsOfTheLongestNames() {
+    QFETCH(int, length);
+    QFETCH(QString, before);
+    Session s(true);
+    QCOMPARE(s.client.Connect(), 0);
+    const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".txt");
+    s.server.setFile(name, "long");
+    const QString local = s.dir.filePath(name);
+    const QString outside = s.localFile("outside.txt", "not to be touched");
+    if (before == QLatin1String("link"))
+        QVERIFY(QFile::link(outside, local));
+
+    QCOMPARE(s.client.GetFile(name, local), 0);
+
+    QVERIFY(!QFileInfo(local).isSymLink());
+    QFile got(local);
+    QVERIFY(got.open(QIODevice::ReadOnly));
+    QCOMPARE(got.readAll(), QByteArray("long"));
+    QFile target(outside);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("not to be touched"));
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{name, "outside.txt"}));
 }
 
 void TestFtpClient::failedDownloadKeepsTheLocalFile() {

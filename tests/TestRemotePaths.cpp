@@ -83,8 +83,12 @@ void TestRemotePaths::linkName_data() {
                                      << "docs";
     QTest::newRow("relative target") << "up -> .."
                                      << "up";
-    QTest::newRow("arrow in the target") << "a -> b -> c"
-                                         << "a";
+    // The link a to "b -> c", or the link "a -> b" to c: no single name, and what is removed as "a" may be the file
+    // a beside it.
+    QTest::newRow("two arrows") << "a -> b -> c"
+                                << "";
+    QTest::newRow("three arrows") << "a -> b -> c -> d"
+                                  << "";
     // A link whose listing shows no target is its whole text.
     QTest::newRow("no arrow") << "docs"
                               << "docs";

@@ -44,6 +44,33 @@ int Count(const QStringList& lines, const QString& line) {
     return int(lines.count(line));
 }
 
+// The About box and the hidden window while they are loaded, else null.
+frmAbout* LoadedAbout() {
+    return frmAbout::HasDefaultInstance() ? frmAbout::DefaultInstance() : nullptr;
+}
+
+frmEasterEgg* LoadedHidden() {
+    return frmEasterEgg::HasDefaultInstance() ? frmEasterEgg::DefaultInstance() : nullptr;
+}
+
+bool AboutOpen() {
+    return LoadedAbout() != nullptr && LoadedAbout()->isVisible();
+}
+
+bool HiddenOpen() {
+    return LoadedHidden() != nullptr && LoadedHidden()->isVisible();
+}
+
+// Closes the hidden window and the About box, as the user would, where they are open.
+void CloseModalWindows() {
+    if (HiddenOpen()) {
+        LoadedHidden()->imgMove_Click();
+    }
+    if (AboutOpen()) {
+        QTest::mouseClick(LoadedAbout()->cmdOk, Qt::LeftButton);
+    }
+}
+
 } // namespace
 
 class TestUploadCycleScripted : public QObject {
@@ -78,6 +105,8 @@ private slots:
     void openStoppingMessageHoldsTheChecks();
     void modalWindowAskedForDuringACycleStepOpensAfterIt_data();
     void modalWindowAskedForDuringACycleStepOpensAfterIt();
+    void modalWindowAskedForWhileTheSourceIsMissing_data();
+    void modalWindowAskedForWhileTheSourceIsMissing();
     void longPasswordAndPathSurviveClosing();
 
 private:
@@ -728,31 +757,19 @@ void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt() 
     }
     QVERIFY(startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
     frmVorlick* window = driver_->window();
-    const auto about = [] { return frmAbout::HasDefaultInstance() ? frmAbout::DefaultInstance() : nullptr; };
-    const auto hidden = [] { return frmEasterEgg::HasDefaultInstance() ? frmEasterEgg::DefaultInstance() : nullptr; };
-    const auto aboutOpen = [&] { return about() != nullptr && about()->isVisible(); };
-    const auto hiddenOpen = [&] { return hidden() != nullptr && hidden()->isVisible(); };
-    const auto askedForOpen = [&] { return hiddenWindow ? hiddenOpen() : aboutOpen(); };
-    const auto closeAll = [&] {
-        if (hiddenOpen()) {
-            hidden()->imgMove_Click();
-        }
-        if (aboutOpen()) {
-            QTest::mouseClick(about()->cmdOk, Qt::LeftButton);
-        }
-    };
+    const auto askedForOpen = [&] { return hiddenWindow ? HiddenOpen() : AboutOpen(); };
     // Should a window hold the cycle after all, this closes it, so that the test fails instead of hanging.
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, this, closeAll);
+    connect(&giveUp, &QTimer::timeout, this, CloseModalWindows);
     giveUp.start(15000);
 
     bool openDuringTheStep = true;
     const QByteArray whileOpen = QByteArray(20000, 'o') + "while the window is open";
     const auto askForTheWindow = [&] {
         if (hiddenWindow) {
-            QVERIFY(about()->hiddenWindowArmed());
-            testing::DoubleClick(about()->Image1);
+            QVERIFY(LoadedAbout()->hiddenWindowArmed());
+            testing::DoubleClick(LoadedAbout()->Image1);
         } else {
             window->mnAbout->trigger();
         }
@@ -762,7 +779,7 @@ void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt() 
     if (hiddenWindow) {
         // Picked from the event loop, so that the steps below run inside the box's own.
         steps.when([] { return true; }, [&] { QTimer::singleShot(0, window->mnAbout, &QAction::trigger); });
-        steps.when(aboutOpen, [&] { testing::DoubleClick(about(), QPoint(320, 120)); });
+        steps.when(AboutOpen, [&] { testing::DoubleClick(LoadedAbout(), QPoint(320, 120)); });
     }
     if (duringPause) {
         steps.when([] { return true; },
@@ -778,11 +795,131 @@ void TestUploadCycleScripted::modalWindowAskedForDuringACycleStepOpensAfterIt() 
         steps.after(300, [&] { driver_->writeLocal(QStringLiteral("report.txt"), content_); });
     }
     steps.when(askedForOpen, [&] { driver_->writeLocal(QStringLiteral("report.txt"), whileOpen); });
-    steps.when([&] { return server_->stored(QStringLiteral("report.txt")) == whileOpen && askedForOpen(); }, closeAll);
+    steps.when([&] { return server_->stored(QStringLiteral("report.txt")) == whileOpen && askedForOpen(); },
+               CloseModalWindows);
     QVERIFY(steps.run(20000));
     QVERIFY(!openDuringTheStep);
-    QVERIFY(!aboutOpen() && !hiddenOpen());
+    QVERIFY(!AboutOpen() && !HiddenOpen());
     QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), duringPause ? 2 : 1);
+    QVERIFY(driver_->messages.isEmpty());
+}
+
+void TestUploadCycleScripted::modalWindowAskedForWhileTheSourceIsMissing_data() {
+    QTest::addColumn<bool>("longInterval");     // paced by the countdown, else by the short timer
+    QTest::addColumn<bool>("hiddenThenClosed"); // else the About box, from the menu
+    QTest::newRow("About box, short interval") << false << false;
+    QTest::newRow("About box, long interval") << true << false;
+    QTest::newRow("hidden window, then Cool, short interval") << false << true;
+    QTest::newRow("hidden window, then Cool, long interval") << true << true;
+}
+
+void TestUploadCycleScripted::modalWindowAskedForWhileTheSourceIsMissing() {
+    // A check waits for a source file that may stay away for hours. The About box asked for meanwhile must not wait
+    // with it: it opens while the file is still missing, and the next check waits beneath it and sends the file
+    // once it is back. In long-interval mode that next check comes from the countdown, so the check that let go
+    // must have left the next-send time alone. The hidden window asked for from the About box, whose "Cool" is
+    // pressed before the waiting check returns, never opens: there is no box left to show it over.
+    QFETCH(bool, longInterval);
+    QFETCH(bool, hiddenThenClosed);
+    ManualClock clock;
+    if (longInterval) {
+        SetClock(&clock);
+    }
+    QVERIFY(longInterval ? startAndUpload(QString(), QStringLiteral("65"), QStringLiteral("seconds"))
+                         : startAndUpload(QString(), QStringLiteral("300"), QStringLiteral("milliseconds")));
+    frmVorlick* window = driver_->window();
+    QCOMPARE(window->LongIntervalMode, longInterval);
+    const auto waiting = [&] { return driver_->status() == QLatin1String("Waiting for source."); };
+    bool hiddenEverOpen = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] { hiddenEverOpen = hiddenEverOpen || HiddenOpen(); });
+    watch.start(5);
+    // Should a window or the wait hold the cycle after all, this lets go of everything, so that the test fails
+    // instead of hanging: the file back, the windows closed, the countdown run out.
+    bool gaveUp = false;
+    QTimer giveUp;
+    connect(&giveUp, &QTimer::timeout, this, [&] {
+        gaveUp = true;
+        giveUp.setInterval(1000);
+        if (!QFile::exists(local_)) {
+            driver_->writeLocal(QStringLiteral("report.txt"), content_);
+        }
+        CloseModalWindows();
+        clock.advanceSeconds(66);
+    });
+    giveUp.start(15000);
+
+    const QByteArray update = QByteArray(20000, 'u') + "written after the window was asked for";
+    qsizetype commandsBefore = 0;
+    bool openInsideTheWait = true;
+    bool openedWhileMissing = false;
+    bool sentBeneathTheBox = false;
+    StepRunner steps;
+    if (hiddenThenClosed) {
+        // Picked from the event loop, so that the check below waits inside the box's own.
+        steps.when([] { return true; }, [&] { QTimer::singleShot(0, window->mnAbout, &QAction::trigger); });
+        steps.when(AboutOpen, [&] { testing::DoubleClick(LoadedAbout(), QPoint(320, 120)); });
+    }
+    steps.when([] { return true; },
+               [&] {
+                   QFile::remove(local_);
+                   if (longInterval) {
+                       clock.advanceSeconds(66);
+                   }
+               });
+    if (hiddenThenClosed) {
+        steps.when([&] { return gaveUp || (waiting() && AboutOpen()); },
+                   [&] {
+                       commandsBefore = server_->transcript().size();
+                       QVERIFY(LoadedAbout()->hiddenWindowArmed());
+                       testing::DoubleClick(LoadedAbout()->Image1);
+                       QTest::mouseClick(LoadedAbout()->cmdOk, Qt::LeftButton);
+                   });
+        steps.after(300, [&] { driver_->writeLocal(QStringLiteral("report.txt"), update); });
+        steps.when([&] { return gaveUp || server_->stored(QStringLiteral("report.txt")) == update; });
+        steps.after(500); // time for a window still on its way to open
+    } else {
+        steps.when([&] { return gaveUp || waiting(); },
+                   [&] {
+                       commandsBefore = server_->transcript().size();
+                       window->mnAbout->trigger();
+                       openInsideTheWait = AboutOpen();
+                   });
+        steps.when([&] { return gaveUp || AboutOpen(); },
+                   [&] {
+                       openedWhileMissing = !QFile::exists(local_);
+                       driver_->writeLocal(QStringLiteral("report.txt"), update);
+                   });
+        steps.when([&] { return gaveUp || server_->stored(QStringLiteral("report.txt")) == update; },
+                   [&] {
+                       sentBeneathTheBox = AboutOpen();
+                       CloseModalWindows();
+                   });
+    }
+    QVERIFY(steps.run(60000));
+    giveUp.stop();
+    QVERIFY(!hiddenEverOpen);
+    if (!hiddenThenClosed) {
+        QVERIFY(!openInsideTheWait);
+        QVERIFY(openedWhileMissing);
+        QVERIFY(sentBeneathTheBox);
+    }
+    QVERIFY(!gaveUp);
+    QVERIFY(!AboutOpen());
+    QCOMPARE(server_->stored(QStringLiteral("report.txt")), update);
+    // Every upload since the wait began replaced the final name before the next one started, and nothing was
+    // aborted. With the countdown's clock standing still, exactly one did.
+    const QStringList replace{"STOR Vorlick.tmp", "DELE report.txt", "RNFR Vorlick.tmp", "RNTO report.txt"};
+    const QStringList since = FileCommands(server_->transcript().mid(commandsBefore));
+    if (longInterval) {
+        QCOMPARE(since, replace);
+    } else {
+        QVERIFY2(since.size() >= replace.size(), qPrintable(since.join(QLatin1String(", "))));
+        for (qsizetype i = 0; i < since.size(); ++i) {
+            QCOMPARE(since.at(i), replace.at(i % replace.size()));
+        }
+    }
+    QCOMPARE(Count(server_->transcript(), QStringLiteral("USER vorlick")), 1);
     QVERIFY(driver_->messages.isEmpty());
 }
 

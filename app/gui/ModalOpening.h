@@ -19,8 +19,13 @@ public:
     KeepModalWindowsOut& operator=(const KeepModalWindowsOut&) = delete;
 };
 
-// Runs `open` now when no handler keeps modal windows out, else once the last such handler has returned; never when
-// `context` is gone by then.
+// Runs `open` now when no handler keeps modal windows out, else once the last such handler has returned. A window
+// that had to wait is dropped when its turn comes and `context` is gone, or is a widget that is no longer visible:
+// a window asked for from a box that has been hidden or closed since would open with nothing behind it.
 void OpenModalWindow(QObject* context, std::function<void()> open);
+
+// Whether a window asked for is waiting, and would still open, once the handlers that keep it out have returned. A
+// handler whose wait has no bound of its own ends it when one is, so that the window does not wait on it.
+bool ModalWindowWaiting();
 
 } // namespace vorlick

@@ -88,6 +88,14 @@ void RemoveLocalFolder(const QString& path) {
         raiseErrno(error, QStringLiteral("Cannot remove the folder"), path, true);
 }
 
+void CheckFolderReadable(const QString& path) {
+    const int descriptor =
+        path.isEmpty() ? -1 : ::open(nativePath(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        raiseErrno(path.isEmpty() ? ENOENT : errno, QStringLiteral("Cannot read the folder"), path, true);
+    ::close(descriptor);
+}
+
 void MakeFolderWritableByOwner(const QString& path) {
     const QByteArray native = nativePath(path);
     struct stat info {};

@@ -43,6 +43,10 @@ void RemoveLocalFile(const QString& path);
 // Removes the empty folder of that name.
 void RemoveLocalFolder(const QString& path);
 
+// Raises 70 when the entries of the folder of that name cannot be read (a folder that may be entered but not read
+// lists as empty), 76 when there is no folder of that name.
+void CheckFolderReadable(const QString& path);
+
 // Gives the owner the right to read, enter and change the folder of that name, so that it can be emptied. A link is
 // left as it is, and so is what it points to.
 void MakeFolderWritableByOwner(const QString& path);

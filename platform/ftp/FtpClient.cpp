@@ -11,7 +11,6 @@
 #include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 #include <cerrno>
@@ -24,6 +23,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace vorlick {
 
@@ -128,29 +129,27 @@ void endSending(QTcpSocket* socket) {
         ::shutdown(int(descriptor), SHUT_WR);
 }
 
-// A name beside `path` that nothing has, for a file that is then renamed to `path`; empty when none is found.
+// A name beside `path` that nothing has, for a file that is then renamed to `path`; empty when none is found. It
+// tells whose file it is, unless the name is too long for that: then it is made of the random part alone.
 QString freshNameBeside(const QString& path) {
     const QFileInfo info(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            info.dir().filePath(QStringLiteral(".%1.%2.part")
-                                    .arg(info.fileName())
-                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (!QFileInfo(name).exists() && !QFileInfo(name).isSymLink())
-            return name;
+        const QString random =
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        QString name = QStringLiteral(".%1.%2.part").arg(info.fileName(), random);
+        if (QFile::encodeName(name).size() > NAME_MAX)
+            name = QStringLiteral(".%1.part").arg(random);
+        const QString fresh = info.dir().filePath(name);
+        if (!QFileInfo(fresh).exists() && !QFileInfo(fresh).isSymLink())
+            return fresh;
     }
     return QString();
 }
 
-// Whether nothing, not even a dangling link, has that name.
-bool nameIsFree(const QString& path) {
-    struct stat entry;
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &entry) != 0 && errno == ENOENT;
-}
-
-// A download written under a fresh name beside the name it is for and renamed to that name once complete: how a
-// link is replaced instead of written through, and how a name that nothing held gets its file without a sync of
-// its own. The fresh file goes again when it is never placed.
+// A download written under a fresh name beside the name it is for and renamed to that name once complete. Nothing
+// opens the name itself, so a link that has it, or that appears at it while the file comes, is replaced and never
+// written through; and a name that nothing held can get its file without a sync of its own. The fresh file goes
+// again when it is never placed.
 class FileBeside : public QFile {
 public:
     enum class Placed { Failed, Synced, Unsynced };
@@ -163,9 +162,17 @@ public:
         }
     }
 
-    // Only a file of its own: an entry of that name that appeared since the name was chosen is left alone.
-    bool create() {
-        m_created = open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    // Only a file of its own: an entry of that name that appeared since the name was chosen is left alone. With
+    // `mode`, the mode of a file it is to replace, only its owner may open it until it has that mode.
+    bool create(std::optional<mode_t> mode) {
+        if (!mode) {
+            m_created = open(QIODevice::WriteOnly | QIODevice::NewOnly);
+            return m_created;
+        }
+        m_created = open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // A file system without modes keeps the owner's alone.
+        if (m_created)
+            ::fchmod(handle(), *mode);
         return m_created;
     }
 
@@ -241,11 +248,9 @@ struct FtpClient::Operation {
     qint64 bytesWritten = 0;   // handed to the data socket so far
     qint64 bytesDelivered = 0; // of those, acknowledged by the server at the last look
     bool lastSentWasCr = false;
-    // The download's file while it comes: a QSaveFile, which syncs it before it takes the name, or a FileBeside.
-    std::unique_ptr<QFileDevice> target;
-    FileBeside* targetBeside = nullptr; // the target when it is a FileBeside
+    std::unique_ptr<FileBeside> target; // the download's file while it comes
     QString localPath;
-    bool replacesLink = false;
+    bool syncBeforeNaming = true; // SyncEachNewFile when the download began
     qint64 targetHandedToDisk = 0;
     bool heldCr = false;
 
@@ -606,20 +611,19 @@ int FtpClient::startTransfer(Transfer kind, const QString& localPath, const QStr
     case Transfer::Retrieve: {
         op->transferVerb = "RETR";
         op->localPath = localPath;
-        op->replacesLink = !localPath.isEmpty() && QFileInfo(localPath).isSymLink();
-        bool opened = false;
-        if (op->replacesLink || (!m_syncEachNewFile && nameIsFree(localPath))) {
-            // QSaveFile writes to what a link points to, and syncs every file it names.
-            const QString fresh = freshNameBeside(localPath);
-            auto beside = std::make_unique<FileBeside>(fresh);
-            opened = !fresh.isEmpty() && beside->create();
-            op->targetBeside = beside.get();
-            op->target = std::move(beside);
-        } else {
-            op->target = std::make_unique<QSaveFile>(localPath);
-            opened = !localPath.isEmpty() && op->target->open(QIODevice::WriteOnly);
-        }
-        if (!opened)
+        op->syncBeforeNaming = m_syncEachNewFile;
+        const QByteArray native = QFile::encodeName(localPath);
+        struct stat existing {};
+        const bool exists = !localPath.isEmpty() && ::lstat(native.constData(), &existing) == 0;
+        const bool replacesFile = exists && S_ISREG(existing.st_mode);
+        // A folder keeps its name, and so does a file its user may not write; a file that is replaced keeps its
+        // mode. A link is replaced whatever it points to.
+        const bool refused = localPath.isEmpty() || (exists && S_ISDIR(existing.st_mode)) ||
+                             (replacesFile && ::access(native.constData(), W_OK) != 0);
+        const QString fresh = refused ? QString() : freshNameBeside(localPath);
+        op->target = std::make_unique<FileBeside>(fresh);
+        if (fresh.isEmpty() ||
+            !op->target->create(replacesFile ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt))
             return finishCall(refuse(FtpError::LocalFileNotWritable, localPath));
         break;
     }
@@ -1007,7 +1011,7 @@ void FtpClient::dataReadable() {
     const QByteArray bytes = m_data->readAll();
     if (m_op->transfer == Transfer::Retrieve) {
         if (!writeDownloaded(bytes))
-            beginAbort(FtpError::LocalFileNotWritable, m_op->target ? m_op->target->fileName() : QString());
+            beginAbort(FtpError::LocalFileNotWritable, m_op->localPath);
     } else if (m_op->transfer != Transfer::Store) {
         m_listing.append(bytes);
         wakeWaiters();
@@ -1126,11 +1130,7 @@ void FtpClient::maybeFinishTransfer() {
     if (op.target) {
         if (op.heldCr)
             op.target->write("\r", 1);
-        FileBeside::Placed placed = FileBeside::Placed::Synced;
-        if (op.targetBeside)
-            placed = op.targetBeside->placeAt(op.localPath, !op.replacesLink);
-        else if (!static_cast<QSaveFile&>(*op.target).commit())
-            placed = FileBeside::Placed::Failed;
+        const FileBeside::Placed placed = op.target->placeAt(op.localPath, !op.syncBeforeNaming);
         if (placed == FileBeside::Placed::Failed) {
             finishOperation(FtpError::LocalFileNotWritable, op.localPath);
             return;

@@ -144,9 +144,11 @@ public:
     int RenameFile(const QString& oldName, const QString& newName);
     // Streams the local file to the server under the remote name, SendLen bytes at a time.
     int PutFile(const QString& localPath, const QString& remoteName);
-    // Streams the remote file to the local path; the local file is replaced only when the whole file has come. A
-    // symbolic link of that name is replaced by the new file, never written through: what it points to, even a
-    // file outside the folder, is left as it was.
+    // Streams the remote file to the local path; the local file is replaced only when the whole file has come, and
+    // keeps its mode. A symbolic link of that name, also one that appears there while the file comes, is replaced by
+    // the new file, never written through: what it points to, even a file outside the folder, is left as it was. A
+    // folder of that name, or a file its user may not write, is left alone and the call fails with
+    // LocalFileNotWritable before anything is asked of the server.
     int GetFile(const QString& remoteName, const QString& localPath);
     // Hands to the disk every file that GetFile named without syncing it (SyncEachNewFile off), with the folder
     // entries that name them: one sync of each file system they lie on. Returns 0, or LocalFileNotWritable when the

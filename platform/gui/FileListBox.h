@@ -13,7 +13,7 @@ class FileListBox : public FolderEntryList {
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
-    // Lists the files of that folder; a folder that cannot be read lists nothing.
+    // Lists the files of that folder; the list of a folder that cannot be read raises 70 when it is read.
     void setPath(const QString& path) { setFolder(path); }
 
 protected:

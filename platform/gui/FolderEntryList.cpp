@@ -1,5 +1,6 @@
 #include "platform/gui/FolderEntryList.h"
 
+#include "platform/core/LocalFiles.h"
 #include "platform/gui/ListEntries.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@ void FolderEntryList::Refresh() {
 
 int FolderEntryList::ListCount() const {
     readIfStale();
+    if (m_readFailure)
+        throw *m_readFailure;
     return int(m_entries.size());
 }
 
@@ -41,6 +44,15 @@ void FolderEntryList::readIfStale() const {
         return;
     m_stale = false;
     Entries read = readFolder(m_path);
+    m_readFailure.reset();
+    // The entry list of a folder that cannot be read is empty too; only then is it worth a look.
+    if (read.listed.isEmpty()) {
+        try {
+            CheckFolderReadable(m_path);
+        } catch (const RoutineFailure& failure) {
+            m_readFailure = failure;
+        }
+    }
     m_entries = std::move(read.listed);
     auto* rows = const_cast<FolderEntryList*>(this);
     rows->clear();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/core/RoutineFailure.h"
+
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace vorlick {
 
@@ -17,6 +21,8 @@ public:
     QString Path() const { return m_path; }
     // The entries of Path are read again when the list is next read.
     void Refresh();
+    // A folder whose entries cannot be read raises 70 here and in List (76 when the folder is gone): read as an
+    // empty list, a walk would take it for an empty folder and report success.
     int ListCount() const;
     // An index outside 0 to ListCount() - 1 raises SubscriptOutOfRange.
     QString List(int index) const;
@@ -39,6 +45,7 @@ private:
     QString m_path;
     // Const members read the folder on demand: to a reader the list is the folder's entries.
     mutable QStringList m_entries;
+    mutable std::optional<RoutineFailure> m_readFailure; // why the last read listed nothing, when it could not read
     mutable bool m_stale = true;
 };
 

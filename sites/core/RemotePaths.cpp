@@ -29,7 +29,11 @@ bool SameRemoteFolder(const QString& first, const QString& second) {
 
 QString RemoteLinkName(const QString& listedName) {
     const qsizetype arrow = listedName.indexOf(LinkArrow);
-    return arrow < 0 ? listedName : listedName.left(arrow);
+    if (arrow < 0)
+        return listedName;
+    if (listedName.indexOf(LinkArrow, arrow + LinkArrow.size()) >= 0)
+        return QString();
+    return listedName.left(arrow);
 }
 
 } // namespace vorlick

@@ -15,8 +15,10 @@ QString JoinRemotePath(const QString& path, const QString& name);
 bool SameRemoteFolder(const QString& first, const QString& second);
 
 // A listing shows a symbolic link as its name, an arrow and its target ("docs -> /srv/docs"). For an entry that the
-// listing marked as a link (kind "l"), its own name: the text before the first arrow, all of it when there is none.
-// Only the kind tells a link: a folder may be called "docs -> old" itself.
+// listing marked as a link (kind "l"), its own name: the text before the arrow, all of it when there is none.
+// Only the kind tells a link: a folder may be called "docs -> old" itself. With more than one arrow the text has no
+// single name ("x -> y -> z" is the link "x -> y" to z as well as the link x to "y -> z"), and the result is the
+// empty text, which names no entry.
 QString RemoteLinkName(const QString& listedName);
 
 } // namespace vorlick

@@ -54,6 +54,8 @@ void DeleteLocalSelection() {
         return;
     DirListBox& dir = *client.Dir1;
     const QString kept = CheckLocalPaneFolder();
+    // A text of ".." would have the walk empty the folder above, one of "" the pane's folder itself.
+    CheckSelectedNames(*client.ListView1);
     const SidesPutBack putBack(kept, QString());
     const int count = client.ListView1->ListItems().Count();
     for (int position = 1; position <= count; ++position) {
@@ -96,11 +98,7 @@ void DeleteRemoteSelection() {
     const QString kept = CheckRemotePaneFolder();
     // Every name first: one that named the folder in view itself, or an entry of another folder, would have the
     // walk or the delete act there.
-    for (int position = 1; position <= count; ++position) {
-        const ListItem item = client.ListView2->ListItems().Item(position);
-        if (item.Selected())
-            EntryNameOf(OwnName(item));
-    }
+    CheckSelectedNames(*client.ListView2, OwnName);
     const SidesPutBack putBack(QString(), kept);
     for (int position = 1; position <= count; ++position) {
         const ListItem item = client.ListView2->ListItems().Item(position);

@@ -87,10 +87,15 @@ void ShowLocalFolder(const QString& folder) {
     PassOver([&] { dir->Refresh(); });
     PassOver([&] { files->Refresh(); });
     PassOver([&] { pane->ListItems().Clear(); });
-    for (int i = 0; i < dir->ListCount(); ++i)
+    // A folder that can be entered but not read has lists that fail: the pane lists nothing of it.
+    int folderCount = 0;
+    PassOver([&] { folderCount = dir->ListCount(); });
+    for (int i = 0; i < folderCount; ++i)
         PassOver([&] { AddPaneItem(pane, FolderIcon, LastPathPart(dir->List(i))); });
     client->LocalPaneFolder = dir->Path();
-    for (int i = 0; i < files->ListCount(); ++i) {
+    int fileCount = 0;
+    PassOver([&] { fileCount = files->ListCount(); });
+    for (int i = 0; i < fileCount; ++i) {
         PassOver([&] {
             const QString name = files->List(i);
             ListItem item = AddPaneItem(pane, FileIcon, name);
@@ -199,6 +204,16 @@ QString EntryNameOf(const QString& text) {
     if (!NamesOneEntry(text))
         RaiseFailure(Failure::PathFileAccess, QStringLiteral("\"%1\" names no entry of the folder").arg(text));
     return text;
+}
+
+void CheckSelectedNames(ListView& pane, QString (*nameOf)(const ListItem&)) {
+    ListItemCollection items = pane.ListItems();
+    const int count = items.Count();
+    for (int position = 1; position <= count; ++position) {
+        const ListItem item = items.Item(position);
+        if (item.Selected())
+            EntryNameOf(nameOf ? nameOf(item) : item.Text());
+    }
 }
 
 QString CheckLocalPaneFolder() {

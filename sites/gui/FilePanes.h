@@ -6,6 +6,9 @@
 
 namespace vorlick {
 
+class ListItem;
+class ListView;
+
 // The two file panes of frmClient: ListView1 lists a local folder, ListView2 a remote one, folders first (small
 // icon and icon 1), then files (2), each group in the order of its source; cmbDirLocal and cmbDirRemote keep the
 // history of the folders shown.
@@ -40,6 +43,11 @@ QString ConfirmLocalFolder(const QString& expected);
 // The text of a pane item as the name of one entry of the pane's folder, or the failure 75: an empty text, "." or
 // "..", or one holding "/" would name the folder itself, its parent or an entry of another folder.
 QString EntryNameOf(const QString& text);
+
+// EntryNameOf of every selected item of the pane, so that a routine stops at a text that names no entry before it
+// acts on any item. `nameOf` gives the name an item stands for; without it, the item's text. Pane texts are not
+// to be trusted: a rename in the pane changes an item's text and nothing on the disk.
+void CheckSelectedNames(ListView& pane, QString (*nameOf)(const ListItem&) = nullptr);
 
 // Where a routine that moves Dir1 or the server must leave them: a failure that leaves the routine while this
 // lives sets Dir1 back to `local` and the server to `remote` (an empty text leaves that side alone), so that the

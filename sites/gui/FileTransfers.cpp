@@ -103,6 +103,9 @@ void UploadSelection() {
     const QString local = CheckLocalPaneFolder();
     QString target = CheckRemotePaneFolder();
     SidesPutBack putBack(local, target);
+    // Before either side moves: a text of ".." would send the folder above, one of "a/b" a file of another folder.
+    if (ActivePane == LocalPane)
+        CheckSelectedNames(*client.ListView1);
     if (const std::optional<ListItem> dropped = client.ListView2->DropHighlight()) {
         client.ListView2->setSelectedItem(*dropped);
         const QString name = EntryNameOf(dropped->Text());

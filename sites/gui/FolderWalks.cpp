@@ -255,6 +255,7 @@ void WalkRemote(const QString& folder, Mode mode) {
         std::optional<QString> linkName;
         if (IsLinkKind(listedKinds.List(i)))
             linkName = RemoteLinkName(listed);
+        // A link whose text has no single name gets the empty one, refused here like any name of another folder.
         LocalNameOf(linkName.value_or(listed));
         const QString path = here + QLatin1Char('/') + listed;
         table.append({path, linkName});
@@ -289,10 +290,11 @@ void WalkRemote(const QString& folder, Mode mode) {
     const int fileCount = listedFiles.ListCount();
     for (int i = 0; i < fileCount; ++i) {
         const QString name = listedFiles.List(i);
+        // As for the folders: a name that is no entry of F would have the delete take a file of another folder.
+        LocalNameOf(name);
         switch (mode) {
         case Mode::Transfer:
-            // The bare name in the current local folder, which is the copy; the control refuses a name that
-            // could not be a local file's.
+            // The bare name in the current local folder, which is the copy.
             ftp.GetFile(name, name);
             break;
         case Mode::Delete:
