@@ -5,13 +5,12 @@
 //   bench_log [SMALL LARGE [ROUNDS]]        (10000 100000 5 by default)
 //
 // Each round times both sizes, each from an empty log; the time runs until the window has had its turn of the
-// message loop after the last line, so that work the view puts off (its layout, the scroll to the newest line) is
-// counted. The medians of the rounds are printed last.
+// message loop after the last line and has been asked where the newest line is, so that work the view puts off
+// (its layout, the scroll to the newest line) is counted. The medians of the rounds are printed last.
 //
-// It runs twice: with the lines added back to back, and with a turn of the message loop after every 100 lines,
-// as the waits of the transfers that write them give it. Each turn after new lines lays out every line of the list
-// once (the list view's own layout), so the second ratio also shows what a turn costs as the log grows.
-
+// It runs three times: with the lines added back to back; with a turn of the message loop after every line, as
+// the waits of the transfers that write them give it (each transfer pumps the loop while it runs); and with a
+// turn after every 100 lines, between the two.
 #include "bench/BenchSizes.h"
 #include "platform/gui/ListView.h"
 #include "sites/gui/ProgressLog.h"
@@ -41,8 +40,8 @@ double TimeLog(int lines) {
             QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
-    const double seconds = clock.nsecsElapsed() / 1e9;
     const QRect newest = log->visualItemRect(log->topLevelItem(lines - 1));
+    const double seconds = clock.nsecsElapsed() / 1e9;
     if (log->ListItems().Count() != lines || !log->viewport()->rect().contains(newest)) {
         std::fprintf(stderr, "the log does not show its newest line of %d\n", lines);
         std::exit(1);
@@ -59,12 +58,14 @@ int main(int argc, char** argv) {
     const Sizes sizes = sizesFromArguments(app.arguments(), {10000, 100000, 5});
     vorlick::frmClient::Default()->show();
     QCoreApplication::processEvents();
-    for (int perTurn : {0, 100}) {
+    for (int perTurn : {0, 1, 100}) {
         LinesPerTurn = perTurn;
-        if (perTurn)
-            std::printf("\n== a turn of the message loop every %d lines\n", perTurn);
-        else
+        if (perTurn == 0)
             std::printf("== lines back to back\n");
+        else if (perTurn == 1)
+            std::printf("\n== a turn of the message loop after every line\n");
+        else
+            std::printf("\n== a turn of the message loop every %d lines\n", perTurn);
         const Figures figures = timeRounds(sizes, TimeLog, true);
         std::printf("median: %d lines %.3f s, %d lines %.3f s, ratio %.2f (sizes %.0fx)\n", sizes.small, figures.small,
                     sizes.large, figures.large, figures.ratio, double(sizes.large) / sizes.small);

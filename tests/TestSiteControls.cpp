@@ -26,6 +26,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -48,6 +49,41 @@ QStringList TextsOf(TreeView& tree) {
     return texts;
 }
 
+// Where the view itself has the row, without the layout that asking through the list's members makes.
+QRect WhereTheViewHas(ListView& view, int row) {
+    return view.QTreeView::visualRect(view.model()->index(row, 0));
+}
+
+// A list of `rows` items in a small window, laid out and shown.
+void ShowList(ListView& view, int rows) {
+    view.resize(240, 160);
+    for (int i = 1; i <= rows; ++i) {
+        view.ListItems().Add().setText(QStringLiteral("item %1").arg(i));
+    }
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(rows == 0 || WhereTheViewHas(view, rows - 1).isValid());
+}
+
+// Every row in view lies where the view says it is, and the last one asked to be shown is in view.
+void CheckRowsInView(ListView& view, int shown) {
+    const QRect area = view.viewport()->rect();
+    int inView = 0;
+    for (int i = 1; i <= view.ListItems().Count(); ++i) {
+        const QTreeWidgetItem* item = view.topLevelItem(i - 1);
+        const QRect rect = view.visualItemRect(item);
+        if (!rect.intersects(area)) {
+            continue;
+        }
+        ++inView;
+        QCOMPARE(view.itemFromIndex(view.indexAt(rect.center())), item);
+    }
+    QVERIFY(view.ListItems().Count() == 0 || inView > 0);
+    if (shown) {
+        QVERIFY2(area.contains(view.visualItemRect(view.topLevelItem(shown - 1))), "the item asked for is in view");
+    }
+}
+
 } // namespace
 
 class TestSiteControls : public QObject {
@@ -59,6 +95,10 @@ private slots:
     void listItemsAddedTogether();
     void selectedItemAndDropHighlight();
     void labelEditOfTheSelectedItem();
+    void listItemJustAddedAnswersAtOnce_data();
+    void listItemJustAddedAnswersAtOnce();
+    void listChangedWhileAddedItemsWait_data();
+    void listChangedWhileAddedItemsWait();
 
     void treeNodesInOrderOfAdding();
     void treeRefusesWhatWouldBreakItsKeys_data();
@@ -250,6 +290,169 @@ void TestSiteControls::labelEditOfTheSelectedItem() {
     QTRY_COMPARE(view.ListItems().Item(2).Text(), QStringLiteral("new.txt")); // the view commits on its next turn
     QVERIFY(!view.LabelEditing());
     QCOMPARE(view.ListItems().Item(1).Text(), QStringLiteral("old.txt"));
+}
+
+void TestSiteControls::listItemJustAddedAnswersAtOnce_data() {
+    // Items appended to a list the view has laid out wait for it to catch up; whatever is asked of the list before
+    // then must see them.
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("before"); // items already in the list
+    QTest::newRow("where it is") << "where" << 50;
+    QTest::newRow("selecting it scrolls to it") << "select" << 50;
+    QTest::newRow("scrolled to") << "scroll" << 50;
+    QTest::newRow("scrolled to by its index") << "scroll index" << 50;
+    QTest::newRow("the item below the last one") << "below" << 50;
+    QTest::newRow("the item above it") << "above" << 50;
+    QTest::newRow("End key") << "end" << 50;
+    QTest::newRow("select all") << "all" << 50;
+    QTest::newRow("typed name") << "typed" << 50;
+    QTest::newRow("scroll to the bottom") << "bottom" << 50;
+    QTest::newRow("column fitted to its contents") << "fit" << 50;
+    QTest::newRow("click where it shows") << "click" << 3;
+    QTest::newRow("drawn where it fills empty room") << "drawn" << 3;
+    QTest::newRow("label edit") << "edit" << 50;
+}
+
+void TestSiteControls::listItemJustAddedAnswersAtOnce() {
+    QFETCH(QString, asked);
+    QFETCH(int, before);
+    ListView view;
+    ShowList(view, before);
+    const QRect last = view.visualItemRect(view.topLevelItem(before - 1));
+    ListItem added = view.ListItems().Add();
+    added.setText(QStringLiteral("added, with a name longer than the list is wide"));
+    QTreeWidgetItem* item = view.topLevelItem(before);
+    const QRect area = view.viewport()->rect();
+    if (asked == "where") {
+        const QRect rect = view.visualItemRect(item);
+        QCOMPARE(rect.top(), last.bottom() + 1);
+        QCOMPARE(rect.height(), last.height());
+    } else if (asked == "select") {
+        view.setSelectedItem(added);
+        QVERIFY(added.Selected());
+        QVERIFY(area.contains(WhereTheViewHas(view, before)));
+    } else if (asked == "scroll") {
+        view.scrollToItem(item);
+        QVERIFY(area.contains(WhereTheViewHas(view, before)));
+    } else if (asked == "scroll index") {
+        view.scrollTo(view.indexFromItem(item));
+        QVERIFY(area.contains(WhereTheViewHas(view, before)));
+    } else if (asked == "below") {
+        QCOMPARE(view.itemBelow(view.topLevelItem(before - 1)), item);
+    } else if (asked == "above") {
+        QCOMPARE(view.itemAbove(item), view.topLevelItem(before - 1));
+    } else if (asked == "end") {
+        view.setFocus();
+        QTest::keyClick(&view, Qt::Key_End);
+        QCOMPARE(view.currentItem(), item);
+    } else if (asked == "all") {
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(added.Selected());
+        QVERIFY(view.ListItems().Item(1).Selected());
+    } else if (asked == "typed") {
+        QTest::keyClicks(&view, QStringLiteral("added"));
+        QCOMPARE(view.currentItem(), item);
+    } else if (asked == "bottom") {
+        view.scrollToBottom();
+        QVERIFY(area.contains(WhereTheViewHas(view, before)));
+    } else if (asked == "fit") {
+        view.resizeColumnToContents(0);
+        QVERIFY(view.columnWidth(0) > view.fontMetrics().horizontalAdvance(added.Text()));
+    } else if (asked == "click") {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, last.translated(0, last.height()).center());
+        QCOMPARE(view.SelectedItem(), std::optional<ListItem>(added));
+    } else if (asked == "drawn") {
+        const QImage picture = view.viewport()->grab().toImage();
+        const QRect row = last.translated(0, last.height()) & picture.rect();
+        bool marked = false;
+        for (int x = row.left(); x <= row.right() && !marked; ++x) {
+            for (int y = row.top(); y <= row.bottom() && !marked; ++y) {
+                marked = picture.pixel(x, y) != picture.pixel(row.right(), row.bottom());
+            }
+        }
+        QVERIFY2(marked, "the new item is painted");
+    } else if (asked == "edit") {
+        view.setSelectedItem(added);
+        view.StartLabelEdit();
+        auto* editor = view.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QVERIFY(area.contains(editor->geometry().center()));
+        QCOMPARE(view.indexAt(editor->geometry().center()), view.indexFromItem(item));
+    }
+}
+
+void TestSiteControls::listChangedWhileAddedItemsWait_data() {
+    // Items appended and one of them asked to be shown, then the list changes before the view has caught up.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("count");       // items afterwards
+    QTest::addColumn<bool>("stillShown"); // the item asked for is still to be shown
+    QTest::newRow("cleared") << "clear" << 0 << false;
+    QTest::newRow("an item laid out removed") << "remove early" << 54 << true;
+    QTest::newRow("the item asked for removed") << "remove asked" << 54 << false;
+    QTest::newRow("an item inserted before them") << "insert" << 56 << true;
+    QTest::newRow("a name being edited, an item removed") << "edit, remove" << 54 << true;
+    QTest::newRow("hidden until after the catch-up") << "hide" << 55 << true;
+    QTest::newRow("scrolled to the top, where it was") << "top" << 55 << false;
+    QTest::newRow("scroll bar moved") << "scroll bar" << 55 << false;
+}
+
+void TestSiteControls::listChangedWhileAddedItemsWait() {
+    QFETCH(QString, change);
+    QFETCH(int, count);
+    QFETCH(bool, stillShown);
+    ListView view;
+    ShowList(view, 50);
+    if (change == "edit, remove") {
+        view.setSelectedItem(view.ListItems().Item(50)); // in view with the item asked for
+        view.StartLabelEdit();
+        QVERIFY(view.LabelEditing());
+    }
+    for (int i = 1; i <= 5; ++i) {
+        view.ListItems().Add().setText(QStringLiteral("added %1").arg(i));
+    }
+    QTreeWidgetItem* asked = view.topLevelItem(54);
+    view.ListItems().Item(55).EnsureVisible();
+    if (change == "clear") {
+        view.ListItems().Clear();
+    } else if (change == "remove early" || change == "edit, remove") {
+        delete view.topLevelItem(9);
+    } else if (change == "remove asked") {
+        delete asked;
+    } else if (change == "insert") {
+        view.insertTopLevelItem(10, new QTreeWidgetItem({QStringLiteral("inserted")}));
+    } else if (change == "top") {
+        view.scrollToTop();
+    } else if (change == "scroll bar") {
+        view.verticalScrollBar()->setValue(3);
+    } else if (change == "hide") {
+        view.hide();
+        QTest::qWait(50);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    QCOMPARE(view.ListItems().Count(), count);
+    if (stillShown) {
+        QTRY_VERIFY2(view.viewport()->rect().contains(WhereTheViewHas(view, view.indexOfTopLevelItem(asked))),
+                     "the view shows the item on its own");
+    }
+    QTest::qWait(20);
+    CheckRowsInView(view, stillShown ? view.indexOfTopLevelItem(asked) + 1 : 0);
+    if (change == "top" || change == "scroll bar") {
+        QVERIFY2(!view.viewport()->rect().intersects(view.visualItemRect(asked)), "the later scroll has the last word");
+        QCOMPARE(view.verticalScrollBar()->value(), change == "top" ? 0 : 3);
+    }
+    if (change == "edit, remove") {
+        auto* editor = view.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(view.itemFromIndex(view.indexAt(editor->geometry().center()))->text(0), QStringLiteral("item 50"));
+    }
+
+    // And items appended afterwards are shown as before.
+    ListItem next = view.ListItems().Add();
+    next.setText(QStringLiteral("next"));
+    next.EnsureVisible();
+    QTRY_VERIFY2(view.viewport()->rect().contains(WhereTheViewHas(view, count)), "the next item comes into view");
+    CheckRowsInView(view, count + 1);
 }
 
 void TestSiteControls::treeNodesInOrderOfAdding() {

@@ -420,12 +420,17 @@ void TestSiteUtilities::logKeepsItsNewestLineInView_data() {
     QTest::addColumn<bool>("shownFirst");        // false: the window is shown only after the last line
     QTest::addColumn<bool>("scrolledUp");        // the user scrolled to the first line before the last one came
     QTest::addColumn<bool>("loopBeforeLooking"); // false: where the line is is asked before the loop has a turn
-    QTest::newRow("a turn of the loop after every line") << 300 << true << true << false << true;
-    QTest::newRow("thousands of lines before the loop runs") << 5000 << false << true << false << true;
-    QTest::newRow("asked at once after the last line") << 300 << true << true << false << false;
-    QTest::newRow("hidden window shown afterwards") << 300 << false << false << false << true;
-    QTest::newRow("scrolled to the top meanwhile") << 300 << true << true << true << true;
-    QTest::newRow("scrolled to the top, asked at once") << 300 << true << true << true << false;
+    QTest::addColumn<bool>("leftToTheView");     // the view is first left to show the line without being asked
+    QTest::newRow("a turn of the loop after every line") << 300 << true << true << false << true << false;
+    QTest::newRow("thousands of lines before the loop runs") << 5000 << false << true << false << true << false;
+    QTest::newRow("asked at once after the last line") << 300 << true << true << false << false << false;
+    QTest::newRow("hidden window shown afterwards") << 300 << false << false << false << true << false;
+    QTest::newRow("scrolled to the top meanwhile") << 300 << true << true << true << true << false;
+    QTest::newRow("scrolled to the top, asked at once") << 300 << true << true << true << false << false;
+    QTest::newRow("a turn after every line, left to the view") << 3000 << true << true << false << true << true;
+    QTest::newRow("thousands of lines, left to the view") << 5000 << false << true << false << true << true;
+    QTest::newRow("shown afterwards, left to the view") << 300 << false << false << false << true << true;
+    QTest::newRow("scrolled to the top, left to the view") << 300 << true << true << true << true << true;
 }
 
 void TestSiteUtilities::logKeepsItsNewestLineInView() {
@@ -434,6 +439,7 @@ void TestSiteUtilities::logKeepsItsNewestLineInView() {
     QFETCH(bool, shownFirst);
     QFETCH(bool, scrolledUp);
     QFETCH(bool, loopBeforeLooking);
+    QFETCH(bool, leftToTheView);
     frmClient* client = frmClient::Default();
     ListView* log = client->ListView4;
     client->resize(400, 300);
@@ -457,6 +463,12 @@ void TestSiteUtilities::logKeepsItsNewestLineInView() {
     }
     if (loopBeforeLooking)
         QCoreApplication::processEvents();
+    if (leftToTheView) {
+        // Where the view itself has the line, without the layout that asking through the list's members makes.
+        const QModelIndex newestIndex = log->model()->index(lines - 1, 0);
+        QTRY_VERIFY2(log->viewport()->rect().contains(log->QTreeView::visualRect(newestIndex)),
+                     "the view brings the newest line into view on its own");
+    }
     QCOMPARE(log->ListItems().Count(), lines);
     const QRect newest = log->visualItemRect(log->topLevelItem(lines - 1));
     const QRect rows = log->viewport()->rect();

@@ -2,9 +2,13 @@
 
 #include "platform/core/RoutineFailure.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QTimerEvent>
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace vorlick {
 
@@ -98,11 +102,8 @@ void ListItem::setSelected(bool selected) {
 }
 
 void ListItem::EnsureVisible() {
-    // Scrolling now would lay out every row again, and an item added after this one would undo that work: a log
-    // that scrolls to each new line would pay for all its lines at every line.
     item(); // an item no longer in its list raises here, as in every other member
-    view_->toShow_ = index_;
-    view_->scheduleDelayedItemsLayout();
+    view_->ensureShown(index_);
 }
 
 int ListItem::Index() const {
@@ -164,11 +165,207 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void ListView::doItemsLayout() {
+    QElapsedTimer clock;
+    clock.start();
+    // Taken first: the layout may move the scroll bar, which is nobody's scroll of the list.
+    const QPersistentModelIndex toShow = std::exchange(toShow_, QPersistentModelIndex());
+    // Counted before: what the layout asks of the view (where an open editor's row is) must not start another.
+    laidOutRows_ = topLevelItemCount();
+    catchUpTimer_.stop();
     QTreeWidget::doItemsLayout();
-    if (QTreeWidgetItem* item = itemAt(toShow_)) {
-        toShow_ = QPersistentModelIndex();
-        scrollToItem(item, QAbstractItemView::EnsureVisible);
+    if (toShow.isValid()) {
+        QTreeWidget::scrollTo(toShow, QAbstractItemView::EnsureVisible);
     }
+    lastLayoutNanoseconds_ = clock.nsecsElapsed();
+}
+
+void ListView::ensureShown(const QPersistentModelIndex& index) {
+    if (awaitsLayout(index)) {
+        // Scrolling now would lay out every row, and the next appended line would undo that work: a log that
+        // scrolls to each new line would pay for all its lines at every line.
+        toShow_ = index;
+        scheduleCatchUp();
+        return;
+    }
+    toShow_ = QPersistentModelIndex();
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+bool ListView::awaitsLayout(const QModelIndex& index) const {
+    return index.isValid() && index.row() >= laidOutRows_ && index.model() == model() && !index.parent().isValid();
+}
+
+void ListView::catchUp() const {
+    if (rowsAwaitLayout()) {
+        const_cast<ListView*>(this)->doItemsLayout();
+    }
+}
+
+void ListView::scheduleCatchUp() {
+    // A catch-up costs its layout and the paint of the rows it scrolls into view; waiting nine times that between
+    // two keeps them to a tenth of the time, and lets more rows gather for each as the list grows.
+    if (!catchUpTimer_.isActive()) {
+        const qint64 nanoseconds = 9 * (lastLayoutNanoseconds_ + lastPaintNanoseconds_);
+        const qint64 milliseconds = (nanoseconds + 999999) / 1000000;
+        catchUpTimer_.start(int(std::min<qint64>(milliseconds, INT_MAX)), this);
+    }
+}
+
+void ListView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != catchUpTimer_.timerId()) {
+        QTreeWidget::timerEvent(event);
+        return;
+    }
+    catchUpTimer_.stop();
+    if (isVisible()) { // a hidden list catches up when it is shown, as the view does with its own layouts
+        catchUp();
+    }
+}
+
+void ListView::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    if (rowsAwaitLayout()) {
+        scheduleDelayedItemsLayout(); // laid out before the first paint
+    }
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    if (parent != rootIndex() || end != model()->rowCount(parent) - 1) {
+        QTreeWidget::rowsInserted(parent, start, end);
+        return;
+    }
+    // Rows appended at the end move none of the rows laid out, so they can wait; the tree view would lay out all
+    // rows again when the message loop next turns.
+    QAbstractItemView::rowsInserted(parent, start, end);
+    scheduleCatchUp();
+}
+
+void ListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    // Rows awaiting the catch-up are drawn as they are then; looking for them among the laid-out rows would search
+    // them all at every change.
+    if (awaitsLayout(topLeft) && awaitsLayout(bottomRight)) {
+        return;
+    }
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
+QRect ListView::visualRect(const QModelIndex& index) const {
+    if (awaitsLayout(index)) {
+        catchUp();
+    }
+    return QTreeWidget::visualRect(index);
+}
+
+void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    toShow_ = QPersistentModelIndex(); // the later request has the last word
+    if (awaitsLayout(index)) {
+        catchUp();
+    }
+    QTreeWidget::scrollTo(index, hint);
+}
+
+void ListView::scrollToItem(const QTreeWidgetItem* item, QAbstractItemView::ScrollHint hint) {
+    toShow_ = QPersistentModelIndex();
+    if (item && awaitsLayout(indexFromItem(item))) {
+        catchUp();
+    }
+    QTreeWidget::scrollToItem(item, hint);
+}
+
+QModelIndex ListView::indexAbove(const QModelIndex& index) const {
+    catchUp();
+    return QTreeWidget::indexAbove(index);
+}
+
+QModelIndex ListView::indexBelow(const QModelIndex& index) const {
+    catchUp();
+    return QTreeWidget::indexBelow(index);
+}
+
+QTreeWidgetItem* ListView::itemAbove(const QTreeWidgetItem* item) const {
+    catchUp();
+    return QTreeWidget::itemAbove(item);
+}
+
+QTreeWidgetItem* ListView::itemBelow(const QTreeWidgetItem* item) const {
+    catchUp();
+    return QTreeWidget::itemBelow(item);
+}
+
+void ListView::scrollToTop() {
+    toShow_ = QPersistentModelIndex();
+    QTreeWidget::scrollToTop();
+}
+
+void ListView::scrollToBottom() {
+    toShow_ = QPersistentModelIndex();
+    catchUp();
+    QTreeWidget::scrollToBottom();
+}
+
+QModelIndex ListView::indexAt(const QPoint& point) const {
+    const QModelIndex found = QTreeWidget::indexAt(point);
+    if (found.isValid() || !rowsAwaitLayout()) {
+        return found;
+    }
+    catchUp(); // the point may lie on a row appended since
+    return QTreeWidget::indexAt(point);
+}
+
+void ListView::selectAll() {
+    catchUp();
+    QTreeWidget::selectAll();
+}
+
+void ListView::keyboardSearch(const QString& search) {
+    catchUp();
+    QTreeWidget::keyboardSearch(search);
+}
+
+QModelIndex ListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    catchUp();
+    return QTreeWidget::moveCursor(cursorAction, modifiers);
+}
+
+void ListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    catchUp();
+    QTreeWidget::setSelection(rect, command);
+}
+
+int ListView::sizeHintForColumn(int column) const {
+    catchUp();
+    return QTreeWidget::sizeHintForColumn(column);
+}
+
+QSize ListView::viewportSizeHint() const {
+    catchUp();
+    return QTreeWidget::viewportSizeHint();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+    toShow_ = QPersistentModelIndex(); // whoever scrolled the list after EnsureVisible asked has the last word
+    QTreeWidget::scrollContentsBy(dx, dy);
+}
+
+void ListView::paintEvent(QPaintEvent* event) {
+    if (rowsAwaitLayout() && showsRoomBelowRows()) {
+        catchUp();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTreeWidget::paintEvent(event);
+    lastPaintNanoseconds_ = clock.nsecsElapsed();
+}
+
+bool ListView::showsRoomBelowRows() const {
+    // Asked of the laid-out rows only. Where they fill the view, appended rows lie below it; a part of a row's
+    // height is left below the last row whenever the list is scrolled to its end, so that room does not count.
+    const QModelIndex top = QTreeWidget::indexAt(QPoint(0, 0));
+    if (!top.isValid()) {
+        return true;
+    }
+    const int room = std::max(0, viewport()->height() - QTreeWidget::visualRect(top).height());
+    return !QTreeWidget::indexAt(QPoint(0, room)).isValid();
 }
 
 QTreeWidgetItem* ListView::itemAt(const QPersistentModelIndex& index) const {

@@ -2,6 +2,7 @@
 
 #include "platform/gui/ControlFont.h"
 
+#include <QBasicTimer>
 #include <QIcon>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -35,8 +36,9 @@ public:
     void setTag(const QString& tag);
     bool Selected() const;
     void setSelected(bool selected);
-    // Scrolls the list as far as needed to show the item. The scroll is made when the view next lays out its rows,
-    // which it does once however many items were added meanwhile, and at once when anyone asks where an item is.
+    // Scrolls the list as far as needed to show the item. An item the view has laid out is scrolled to at once; one
+    // appended since is scrolled to when the view catches up with its appended rows (see ListView), or at once when
+    // anyone asks where an item is. Scrolling the list, or asking it to scroll, before then cancels it.
     void EnsureVisible();
     // Position in the list, from 1.
     int Index() const;
@@ -83,6 +85,15 @@ private:
 };
 
 // A list view in report form: one row per item, columns for the text and the sub-items, several items selectable.
+//
+// Rows appended at the end of the list are laid out late: the view lays out all its rows each time, so a log that
+// gains a line between two turns of the message loop would pay for every line at every line. Appended rows wait
+// for a catch-up whose delay is nine times what the last layout and paint took, so catch-ups take about a tenth
+// of the time however long the list grows. Until then they are not drawn, except where they would fill empty
+// room in view.
+// Anything that asks where such a row is, or what lies at a point, the keyboard, the mouse, selecting all and a
+// search lay them out at once; any other change of the rows (a removal, a clear, an insertion elsewhere) lays out
+// all rows when the message loop next turns, as before.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -117,18 +128,63 @@ public:
 
     // Lays out the rows, then scrolls to the item that EnsureVisible asked for last.
     void doItemsLayout() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void selectAll() override;
+    void keyboardSearch(const QString& search) override;
+
+    // The view's own, which are not virtual: they would pass over rows awaiting the catch-up.
+    QModelIndex indexAbove(const QModelIndex& index) const;
+    QModelIndex indexBelow(const QModelIndex& index) const;
+    QTreeWidgetItem* itemAbove(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* itemBelow(const QTreeWidgetItem* item) const;
+
+public Q_SLOTS:
+    // The view's own, as above; each also cancels what EnsureVisible asked.
+    void scrollToItem(const QTreeWidgetItem* item, QAbstractItemView::ScrollHint hint = EnsureVisible);
+    void scrollToTop();
+    void scrollToBottom();
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    int sizeHintForColumn(int column) const override;
+    QSize viewportSizeHint() const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     friend class ListItem;
     friend class ListItemCollection;
     QTreeWidgetItem* itemAt(const QPersistentModelIndex& index) const;
     void showPicture(QTreeWidgetItem* item);
+    void ensureShown(const QPersistentModelIndex& index);
+    // Whether the row was appended since the last layout, and whether any row was.
+    bool awaitsLayout(const QModelIndex& index) const;
+    bool rowsAwaitLayout() const { return laidOutRows_ < topLevelItemCount(); }
+    // Whether a whole row's height is left empty below the laid-out rows in view, where appended rows would show.
+    bool showsRoomBelowRows() const;
+    // Lays out the rows when some await it; const for the members that only ask.
+    void catchUp() const;
+    void scheduleCatchUp();
 
     QList<QIcon> smallIcons_;
     QList<QIcon> icons_;
     QPersistentModelIndex dropHighlight_;
     // The item that EnsureVisible asked for, shown once the rows are laid out.
     QPersistentModelIndex toShow_;
+    // The rows the last layout saw; rows from here on await the catch-up. After a removal or a clear the view lays
+    // out all rows before it reads any, whatever this says.
+    int laidOutRows_ = 0;
+    qint64 lastLayoutNanoseconds_ = 0;
+    qint64 lastPaintNanoseconds_ = 0;
+    QBasicTimer catchUpTimer_;
 };
 
 } // namespace vorlick
