@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +64,7 @@ private slots:
     void read();
     void readLongValue();
     void readMissingFile();
+    void readFifoAsMissing();
     void write_data();
     void write();
     void writeCreatesPrivateFile();
@@ -151,6 +155,25 @@ void TestProfileFile::readMissingFile() {
     QCOMPARE(ReadSetting("Options", "Cycle"), QString());
     SettingsPath = dir.path(); // a folder cannot be read as a file
     QCOMPARE(ReadSetting("Options", "Cycle"), QString());
+}
+
+void TestProfileFile::readFifoAsMissing() {
+    // A FIFO at the settings path holds no settings, and nobody will ever write to it: reading it must not wait.
+    const QString fifo = dir.filePath("fifo.ini");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SettingsPath = fifo;
+    auto reading = std::async(std::launch::async, [] { return ReadSetting("Options", "Cycle"); });
+    const bool ended = reading.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!ended) {
+        // A writer that comes and goes lets the stuck read end, so the test can report it.
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    QVERIFY2(ended, "the read waited for a writer");
+    QCOMPARE(reading.get(), QString());
+    QVERIFY(!ProfileFile::write(fifo, "Options", "Cycle", "5"));
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
 }
 
 void TestProfileFile::write_data() {

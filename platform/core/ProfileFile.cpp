@@ -1,5 +1,7 @@
 #include "platform/core/ProfileFile.h"
 
+#include "platform/core/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace vorlick::ProfileFile {
 
@@ -82,13 +85,14 @@ qsizetype EntrySeparator(const QByteArray& line, QByteArray* key) {
     return eq;
 }
 
+// Only a regular file holds settings: a FIFO or a device at the path would hold the read up for ever.
 bool ReadAll(const QString& path, QByteArray* content) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> read = ReadRegularFile(path);
+    if (!read) {
         return false;
     }
-    *content = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    *content = std::move(*read);
+    return true;
 }
 
 } // namespace
