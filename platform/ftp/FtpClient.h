@@ -235,8 +235,8 @@ private:
     QString syncUnsyncedFolders();
     void maybeFinishTransfer();
     void finishOperation(FtpError error, const QString& extra = QString());
-    void failOperationAndDrop(FtpError error, const QString& extra, UploadEnd end = UploadEnd::Reset);
-    void dropConnection(UploadEnd end = UploadEnd::Reset);
+    void failOperationAndDrop(FtpError error, const QString& extra);
+    void dropConnection();
     void closeDataConnection(UploadEnd end = UploadEnd::Reset);
     void timedOut();
     void armTimer();
