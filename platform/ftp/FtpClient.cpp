@@ -366,7 +366,8 @@ int FtpClient::Disconnect() {
     }
     m_aborting = false;
     m_abortOk = false;
-    dropConnection(UploadEnd::KeepSent);
+    closeDataConnection(UploadEnd::KeepSent);
+    dropConnection();
     finishOperation(FtpError::Aborted);
     return 0;
 }
@@ -1206,21 +1207,21 @@ void FtpClient::finishOperation(FtpError error, const QString& extra) {
     wakeWaiters();
 }
 
-void FtpClient::failOperationAndDrop(FtpError error, const QString& extra, UploadEnd end) {
+void FtpClient::failOperationAndDrop(FtpError error, const QString& extra) {
     if (m_aborting) {
         m_aborting = false;
         m_abortOk = false;
     }
-    dropConnection(end);
+    dropConnection();
     finishOperation(error, extra);
 }
 
-void FtpClient::dropConnection(UploadEnd end) {
+void FtpClient::dropConnection() {
     if (m_lookupId >= 0) {
         QHostInfo::abortHostLookup(m_lookupId);
         m_lookupId = -1;
     }
-    closeDataConnection(end);
+    closeDataConnection();
     if (m_control) {
         QTcpSocket* control = m_control;
         m_control = nullptr;
@@ -1252,8 +1253,10 @@ void FtpClient::timedOut() {
     // What the server's kernel has taken of an upload gives no sign while its program reads it, and a reset would
     // throw that away: once the last byte is in the kernel, the data connection ends in the FIN that followed it,
     // and a server that is only slow still gets the whole file.
-    if (m_op)
-        failOperationAndDrop(FtpError::TimedOut, QString(), UploadEnd::KeepSent);
+    if (m_op) {
+        closeDataConnection(UploadEnd::KeepSent);
+        failOperationAndDrop(FtpError::TimedOut, QString());
+    }
 }
 
 void FtpClient::armTimer() {

@@ -45,10 +45,10 @@ namespace vorlick {
 // drain, also after the last of them has left the program. (What the server's own kernel has taken and its program has
 // yet to read gives no sign at all, so a server that buffers more than it reads in `Timeout` seconds still times out at
 // the end of the file; that time-out ends the data connection with the FIN that followed the last byte, not a reset,
-// so the server still gets the whole file.) A wait also ends when the client is destroyed or the application quits during it: the call
-// returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At most one command is on
-// the wire at a time. Arguments with CR or LF are refused before anything is sent. The password never appears in any
-// text the component hands out.
+// so the server still gets the whole file.) A wait also ends when the client is destroyed or the application quits
+// during it: the call returns FtpError::Aborted (Abort: AbortFailed), and after a quit the connection is dropped. At
+// most one command is on the wire at a time. Arguments with CR or LF are refused before anything is sent. The password
+// never appears in any text the component hands out.
 //
 // Names are the server's bytes: replies and listings become text, and command arguments bytes, through the lossless
 // mapping of FtpNames.h (valid UTF-8 as its text, any other byte as an escape code point that goes back to the same
@@ -235,8 +235,8 @@ private:
     QString syncUnsyncedFolders();
     void maybeFinishTransfer();
     void finishOperation(FtpError error, const QString& extra = QString());
-    void failOperationAndDrop(FtpError error, const QString& extra, UploadEnd end = UploadEnd::Reset);
-    void dropConnection(UploadEnd end = UploadEnd::Reset);
+    void failOperationAndDrop(FtpError error, const QString& extra);
+    void dropConnection();
     void closeDataConnection(UploadEnd end = UploadEnd::Reset);
     void timedOut();
     void armTimer();

@@ -26,8 +26,8 @@ struct FtpServerOptions {
     // 0: any free port of 127.0.0.1. Another: that port (21, where a client always connects), on a loopback address
     // of 127.0.0.0/8 other than 127.0.0.1 where it is free, so that other tests and worktrees never stand in the way.
     quint16 port = 0;
-    QStringList noEnter = {};  // folders below the root, made at the start, that may be listed but not entered
-                               // (pyftpdlib only)
+    QStringList noEnter = {}; // folders below the root, made at the start, that may be listed but not entered
+                              // (pyftpdlib only)
 };
 
 class RealFtpServer {
