@@ -20,7 +20,8 @@ void ShowLocalFolder(const QString& folder);
 // Selects the history entry equal to `folder`; when there is none, appends Dir1's path and selects that.
 void RememberLocalFolder(const QString& folder);
 // Changes the connection to the remote folder and lists it from ReadRemoteListing with the listing's size and
-// date texts. A failure passes to the caller, the pane then disabled and empty.
+// date texts; a folder item carries the listing's kind letter as its Tag (IsLinkKind tells a link). A failure
+// passes to the caller, the pane then disabled and empty.
 void ShowRemoteFolder(const QString& folder);
 // Selects the history entry equal to `folder`; when there is none, appends the connection's current folder.
 void RememberRemoteFolder(const QString& folder);
@@ -30,14 +31,13 @@ QString CountSelectedRemote();
 // Starts editing the name of the one selected item of the active pane, or says "Select one item only.".
 void RenameSelection();
 
-// A remote pane's folder item carries the listing's kind letter as its Tag (IsLinkKind tells a link).
-
 // The checks of the routines that act on the items of a pane: a name in a pane names an entry of the folder the
 // pane was last listed from, so a routine first makes sure that Dir1, or the server, is there, and fails with 76
 // (path not found) before it touches anything otherwise. Each returns the folder as Dir1 or the server names it.
 QString CheckLocalPaneFolder();
 QString CheckRemotePaneFolder();
-// The same for a folder the routine entered itself, such as a drop target.
+// The same for a folder the routine entered itself, such as a drop target (on the server: ConfirmRemoteFolder,
+// RemoteListing.h).
 QString ConfirmLocalFolder(const QString& expected);
 
 // The text of a pane item as the name of one entry of the pane's folder, or the failure 75: an empty text, "." or

@@ -290,7 +290,7 @@ void WalkRemote(const QString& folder, Mode mode) {
     const int fileCount = listedFiles.ListCount();
     for (int i = 0; i < fileCount; ++i) {
         const QString name = listedFiles.List(i);
-        // As for the folders: a name that is no entry of F would have the delete take a file of another folder.
+        // As for the folders: a name that is no entry here would have the delete take a file of another folder.
         LocalNameOf(name);
         switch (mode) {
         case Mode::Transfer:
