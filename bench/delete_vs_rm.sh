@@ -12,25 +12,16 @@
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
+. "$repo/bench/vsftpd_for_bench.sh" # for its helpers only: this bench needs no server
 deleter="${BENCH_DELETE:-$repo/build/bench/bench_delete}"
 pairs="${1:-5}"
 small="${2:-1000}"
 large="${3:-10000}"
 
-fail() {
-    echo "$(basename "$0" .sh): $*" >&2
-    exit 1
-}
-[ -x "$deleter" ] || fail "$deleter is missing: build the project first (cmake -S . -B build && cmake --build build)"
+[ -x "$deleter" ] || bench_fail "$deleter is missing: build the project first (cmake -S . -B build && cmake --build build)"
 work="$(mktemp -d /tmp/vorlick-bench-delete-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/parent"
-
-now_ns() { date +%s%N; }
-
-median() {
-    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.6f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 make_tree() {
     mkdir "$work/parent/tree"
@@ -42,20 +33,20 @@ timed_delete() {
     local tool="$1" size="$2" start end
     make_tree "$size"
     if [ "$tool" = ours ]; then
-        "$deleter" "$work/parent" tree >"$work/tool.out" 2>&1 || fail "our delete failed: $(cat "$work/tool.out")"
+        "$deleter" "$work/parent" tree >"$work/tool.out" 2>&1 || bench_fail "our delete failed: $(cat "$work/tool.out")"
         elapsed="$(sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' "$work/tool.out")"
     else
-        start="$(now_ns)"
+        start="$(bench_now_ns)"
         rm -rf "$work/parent/tree"
-        end="$(now_ns)"
+        end="$(bench_now_ns)"
         elapsed="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", (e - s) / 1e9 }')"
     fi
-    [ ! -e "$work/parent/tree" ] || fail "$tool left the tree behind"
+    [ ! -e "$work/parent/tree" ] || bench_fail "$tool left the tree behind"
 }
 
-start="$(now_ns)"
+start="$(bench_now_ns)"
 rm -rf "$work/nothing"
-end="$(now_ns)"
+end="$(bench_now_ns)"
 echo "rm -rf of nothing (its start-up): $(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }') s"
 echo
 echo "== delete of a folder of empty subfolders, $pairs pairs at each size"
@@ -78,6 +69,6 @@ for i in $(seq 1 "$pairs"); do
     growth+=("$(awk -v a="$pair_large" -v b="$pair_small" 'BEGIN { printf "%.2f", a / b }')")
     rm_growth+=("$(awk -v a="$pair_rm_large" -v b="$pair_rm_small" 'BEGIN { printf "%.2f", a / b }')")
 done
-echo "median at $small: ours $(median "${ours_small[@]}") s, rm $(median "${rm_small[@]}") s, ours/rm $(median "${ratio_small[@]}")"
-echo "median at $large: ours $(median "${ours_large[@]}") s, rm $(median "${rm_large[@]}") s, ours/rm $(median "${ratio_large[@]}")"
-echo "median ratio ours $large/$small: $(median "${growth[@]}") (sizes $((large / small))x; rm's own: $(median "${rm_growth[@]}"))"
+echo "median at $small: ours $(bench_median "${ours_small[@]}") s, rm $(bench_median "${rm_small[@]}") s, ours/rm $(bench_median "${ratio_small[@]}")"
+echo "median at $large: ours $(bench_median "${ours_large[@]}") s, rm $(bench_median "${rm_large[@]}") s, ours/rm $(bench_median "${ratio_large[@]}")"
+echo "median ratio ours $large/$small: $(bench_median "${growth[@]}") (sizes $((large / small))x; rm's own: $(bench_median "${rm_growth[@]}"))"

@@ -8,7 +8,7 @@
 #   password    that user's random password; $work/password holds it for our programs, $work/netrc for curl
 #   token       a word of this run, in the server's greeting
 # The calling script must run as root (vsftpd's login switches users and reads its PAM service from /etc/pam.d)
-# and have `set -euo pipefail`.
+# and have `set -euo pipefail`. bench_fail, bench_now_ns and bench_median need neither the server nor root.
 
 bench_fail() {
     echo "$(basename "$0" .sh): $*" >&2

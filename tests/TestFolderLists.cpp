@@ -25,14 +25,7 @@ using namespace vorlick::test;
 
 namespace {
 
-QStringList listed(const DirListBox& list) {
-    QStringList out;
-    for (int i = 0; i < list.ListCount(); ++i)
-        out << list.List(i);
-    return out;
-}
-
-QStringList listed(const FileListBox& list) {
+QStringList listed(const FolderEntryList& list) {
     QStringList out;
     for (int i = 0; i < list.ListCount(); ++i)
         out << list.List(i);

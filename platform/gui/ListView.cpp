@@ -187,7 +187,6 @@ void ListView::ensureShown(const QPersistentModelIndex& index) {
         scheduleCatchUp();
         return;
     }
-    toShow_ = QPersistentModelIndex();
     scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
@@ -265,11 +264,7 @@ void ListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 void ListView::scrollToItem(const QTreeWidgetItem* item, QAbstractItemView::ScrollHint hint) {
-    toShow_ = QPersistentModelIndex();
-    if (item && awaitsLayout(indexFromItem(item))) {
-        catchUp();
-    }
-    QTreeWidget::scrollToItem(item, hint);
+    scrollTo(indexFromItem(item), hint); // the tree widget's own calls the tree view's scrollTo, past the catch-up
 }
 
 QModelIndex ListView::indexAbove(const QModelIndex& index) const {
