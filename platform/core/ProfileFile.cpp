@@ -2,14 +2,9 @@
 
 #include "platform/core/WholeFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QTemporaryFile>
 
-#include <cstdio>
-#include <unistd.h>
 #include <utility>
 
 namespace vorlick::ProfileFile {
@@ -152,8 +147,7 @@ bool write(const QString& path, const QByteArray& section, const QByteArray& key
     const QFileInfo info(target);
 
     QByteArray content;
-    const bool exists = info.exists();
-    if (exists) {
+    if (info.exists()) {
         if (!info.isFile() || !info.isWritable() || !ReadAll(target, &content)) {
             return false; // a read-only settings file stays as it is
         }
@@ -219,24 +213,9 @@ bool write(const QString& path, const QByteArray& section, const QByteArray& key
     }
 
     // The new file is written whole beside the old one and renamed over it: a crash or a full disk leaves the old
-    // file as it was. QTemporaryFile creates it readable and writable by its owner only, which is what a file
-    // holding a password needs; an existing file keeps the permissions it had.
-    QTemporaryFile temp(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) {
-        return false;
-    }
-    if (exists && !temp.setPermissions(info.permissions())) {
-        return false;
-    }
-    if (temp.write(out) != out.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
-        return false;
-    }
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        return false;
-    }
-    temp.setAutoRemove(false);
-    return true;
+    // file as it was. A new file is readable and writable by its owner only, which is what a file holding a
+    // password needs; an existing file keeps the permissions it had.
+    return WriteBesideAndRename(info, out) == BesideWrite::Renamed;
 }
 
 } // namespace vorlick::ProfileFile

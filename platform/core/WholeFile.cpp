@@ -43,23 +43,35 @@ void ReplaceWholeFile(const QString& path, const QByteArray& content) {
     if (info.exists() && !info.isFile()) {
         fail(Failure::PathFileAccess);
     }
-
-    // QTemporaryFile makes the file readable and writable by its owner only.
-    QTemporaryFile temp(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temp.open()) {
+    const BesideWrite written = WriteBesideAndRename(info, content);
+    if (written == BesideWrite::NotCreated) {
         fail(info.absoluteDir().exists() ? Failure::PermissionDenied : Failure::PathFileAccess);
     }
-    if (info.exists() && !temp.setPermissions(info.permissions())) {
+    if (written == BesideWrite::Failed) {
         fail(Failure::PathFileAccess);
+    }
+}
+
+BesideWrite WriteBesideAndRename(const QFileInfo& target, const QByteArray& content) {
+    // QTemporaryFile makes the file readable and writable by its owner only, which is what a file holding a
+    // password needs.
+    QTemporaryFile temp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temp.open()) {
+        return BesideWrite::NotCreated;
+    }
+    if (target.exists() && !temp.setPermissions(target.permissions())) {
+        return BesideWrite::Failed;
     }
     if (temp.write(content) != content.size() || !temp.flush() || ::fsync(temp.handle()) != 0) {
-        fail(Failure::PathFileAccess);
+        return BesideWrite::Failed;
     }
     temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        fail(Failure::PathFileAccess);
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target.filePath()).constData()) !=
+        0) {
+        return BesideWrite::Failed;
     }
     temp.setAutoRemove(false);
+    return BesideWrite::Renamed;
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString& path) {

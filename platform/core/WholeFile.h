@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
 
 #include <optional>
@@ -18,5 +19,15 @@ void ReplaceWholeFile(const QString& path, const QByteArray& content);
 // path names a folder, a FIFO, a socket or a device, whose read may wait for ever or never end; such a path is
 // opened without waiting, so a FIFO without a writer does not hold the caller up either.
 std::optional<QByteArray> ReadRegularFile(const QString& path);
+
+// How WriteBesideAndRename ended: NotCreated when the folder took no fresh file, Failed at any later step.
+enum class BesideWrite { Renamed, NotCreated, Failed };
+
+// The step that every whole-file replacement ends with: `content` is written under a fresh name in the folder of
+// `target`, handed to the disk and only then renamed over `target` itself (a link there is replaced, not written
+// through: a caller resolves links first), so a failure at any point leaves the old file as it was and no fresh
+// file behind. The new file is readable and writable by its owner only, or takes the permissions of an existing
+// `target`.
+BesideWrite WriteBesideAndRename(const QFileInfo& target, const QByteArray& content);
 
 } // namespace vorlick
